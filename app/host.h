@@ -1,0 +1,29 @@
+// What the engine needs from its surroundings.
+//
+// The window implements it with Qt, dtm-batch with the terminal, the tests
+// with a recording fake. The engine calls it on the thread that runs the
+// calculation; the view reads the form state whenever it is asked to refresh.
+#pragma once
+
+#include <string>
+
+namespace dtm {
+
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+
+    // Refreshes the view from the form state and handles pending user input
+    // (which may set the cancellation flags).
+    virtual void processMessages() = 0;
+    // Refreshes the view from the form state, without handling input.
+    virtual void repaint() = 0;
+    // A message box with an OK button; returns when the user has read it.
+    virtual void showMessage(const std::string& text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    // The program's own text in the chosen language; unchanged without a translation.
+    virtual std::string translate(const std::string& text) const { return text; }
+};
+
+} // namespace dtm

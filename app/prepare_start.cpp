@@ -1,0 +1,118 @@
+// The start routine: what happens when the main window is first shown, and
+// again (points only) when the zero-elevation switch changes.
+#include "app/program.h"
+
+#include "input/exchange_points.h"
+#include "input/number_reader.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace dtm {
+namespace {
+
+constexpr std::int32_t kBorderEliminationLimit = 10000; // points; above: no border elimination
+constexpr std::int32_t kAutoSimplifyLimit = 50000;       // points; above: simplified curves
+constexpr double kAutoSimplifyTolerance = 0.1;           // drawing units
+constexpr long double kMaxContourCount = 10000;
+constexpr std::int32_t kMinPoints = 3;
+
+const char* const kSelectedCurves = "CURVAS SELECIONADAS >";
+
+void hideBorderElimination(FormState& form)
+{
+    form.cbeb.Checked = false;
+    form.cbeb.Visible = false;
+    cbebClick(form);
+}
+
+void computeStoredExtremes(Program& program)
+{
+    const TDelaunay& store = program.store;
+    for (std::int32_t p = 1; p < store.NextPoint; ++p) {
+        const long double z = store.Vertex[p].Z;
+        if (z >= program.ElevationMax)
+            program.ElevationMax = z;
+        if (z <= program.ElevationMin)
+            program.ElevationMin = z;
+    }
+    program.PointCount = store.NextPoint - 1;
+}
+
+// Point-count limits, the selected-curves mode and the contour-count check.
+void applyLoadLimits(Program& program)
+{
+    FormState& form = program.form;
+    TDelaunay& store = program.store;
+
+    form.Label5.Caption = std::to_string(store.NextPoint - 1);
+    if (program.ZeroSkippedCount > 0)
+        form.cbtc0.Caption = program.StatusText("Não Triangular " +
+                                                std::to_string(program.ZeroSkippedCount) +
+                                                " pontos com Cota = 0.00");
+
+    if (program.PointCount < kMinPoints) {
+        form.Button2.Enabled = false;
+    } else {
+        form.Button2.Enabled = true;
+        if (store.NextPoint > kBorderEliminationLimit)
+            hideBorderElimination(form);
+        if (store.NextPoint > kAutoSimplifyLimit) {
+            program.Button4Click();
+            form.sePrecision.Value = kAutoSimplifyTolerance;
+            form.dx10.Checked = true;
+        }
+
+        // The layer lists are filled here, exclusion areas, limit, break lines.
+
+        if (!form.ListBox1.Items.empty() && form.ListBox1.Items.front() == kSelectedCurves) {
+            hideBorderElimination(form);
+            form.dxcbSimpCurvas.Visible = true;
+            form.dxcbSimpCurvas.Checked = true;
+            form.sePrecision.Visible = true;
+            store.WideLineSearch = true;
+        }
+    }
+
+    program.host.processMessages();
+    // An interval that is not a positive number cannot be checked here; the
+    // run refuses it before anything is written.
+    const auto aux = parseNumber(trimBlanks(form.Edit2.Text));
+    if (aux && *aux > 0 &&
+        (program.ElevationMax - program.ElevationMin) / *aux > kMaxContourCount) {
+        program.ShowMessage("O número máximo de curvas de nível foi excedido. Não será possível "
+                            "desenhar as curvas de nível.");
+        form.Button2.Enabled = false;
+    }
+}
+
+} // namespace
+
+void PrepareStart(Program& program, bool reload)
+{
+    if (!reload) {
+        std::error_code ignored; // a status file that cannot be deleted is overwritten at the end
+        std::filesystem::remove(program.folder.file(files::kRunStatus), ignored);
+        program.RunStatus = 1;
+        // The saved settings are restored here, when dtm.cfg exists.
+        program.ElevationMax = -1e37L;
+        program.ElevationMin = 1e37L;
+        program.AutoMode = false;
+        program.LevelsFromIntervals = true;
+        // The start modes that import points or read a prepared triangulation
+        // act here, before the points are loaded.
+    } else {
+        program.ElevationMin = 1e37L;
+        program.ElevationMax = -1e37L;
+    }
+
+    program.ZeroSkippedCount = 0;
+    if (!program.ImportedFileName.empty())
+        computeStoredExtremes(program);
+    else
+        LoadExchangePoints(program);
+
+    applyLoadLimits(program);
+}
+
+} // namespace dtm

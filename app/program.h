@@ -1,0 +1,72 @@
+// The program: its program-wide values, the main window as data and the one
+// TIN store. The stages are free functions that take it (PrepareStart,
+// LoadExchangePoints, ...); the front ends hold exactly one.
+#pragma once
+
+#include "app/form_state.h"
+#include "app/host.h"
+#include "app/start_mode.h"
+#include "app/suite_folder.h"
+#include "tin/delaunay.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dtm {
+
+class Program {
+public:
+    Program(RunHost& host, SuiteFolder folder, std::optional<std::string> firstArgument = {});
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    RunHost& host;
+    const SuiteFolder folder;
+    const std::optional<std::string> FirstArgument;
+    const StartMode Mode;
+
+    FormState form;
+    TDelaunay store;
+
+    // Program-wide values.
+    std::int32_t CadVersion = 0;        // CAD version from dtm.dat; above 14: full DXF header
+    long double DrawingScale = 0;       // scale denominator
+    std::int32_t PointCount = 0;        // points loaded
+    std::int32_t ZeroSkippedCount = 0;  // points left out for their elevation of 0
+    long double ElevationMin = 1e37L;
+    long double ElevationMax = -1e37L;
+    bool AutoMode = false;              // started with REINTERPOLAR or NAOTRIANGULAR
+    bool LevelsFromIntervals = true;
+    std::int32_t HandleSeed = 100;      // next DXF entity handle
+    bool SimplifyButtonUsed = false;
+    std::int32_t RunStatus = 1;         // written to dtm.esp: 1 done, 0 cancelled or failed
+    std::string ImportedFileName;       // set when a text point cloud was loaded directly
+
+    // False after a start or reload whose loading failed: the survey in the
+    // store is incomplete and must not be calculated.
+    bool LoadSucceeded = false;
+
+    // Every text the program shows passes through here.
+    std::string StatusText(const std::string& text) const { return host.translate(text); }
+    void ShowMessage(const std::string& text) { host.showMessage(StatusText(text)); }
+
+    // The start routine as the window calls it: errors are shown, and a failed
+    // load leaves "Calcular" disabled. Returns LoadSucceeded.
+    bool Start(bool reload);
+
+    // "Simplificar Curvas".
+    void Button4Click();
+    // The zero-elevation switch changed: reload the points with the new rule.
+    void cbtc0Click();
+
+    // dtm.esp := RunStatus, with no line end. Throws IoError when it cannot be written.
+    void WriteRunStatus() const;
+};
+
+// The start routine: loads the survey and applies the limits that guard a run.
+// reload = false at the first show, true when only the points are read again.
+// Throws on a failed load; Program::Start is the caller that shows the error.
+void PrepareStart(Program& program, bool reload);
+
+} // namespace dtm

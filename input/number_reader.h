@@ -1,0 +1,72 @@
+// The number reader shared by the loaders.
+//
+// The exchange files are read the way a text-file reader of the CAD side's era
+// reads them: numbers are tokens separated by any mix of blanks, tabs and line
+// ends; "." is the decimal point whatever the locale; a sign and an exponent are
+// optional. Reading a number at the end of the file yields 0, which is why a
+// final line end gives one empty read. Values are "extended" (long double).
+//
+// Line numbers are 1-based and count line feeds, so CR LF and LF files agree.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dtm {
+
+// The whole of `text` as a number ("12.5", "-3", "1e5", ".5", "+7."); nothing
+// else may stand in it, not even blanks. Correctly rounded.
+std::optional<long double> parseNumber(std::string_view text);
+
+// The whole of `text` as a 32-bit integer (optional sign, decimal digits).
+std::optional<long> parseInteger(std::string_view text);
+
+// `text` with leading and trailing blanks and tabs removed.
+std::string_view trimBlanks(std::string_view text);
+
+class NumberReader {
+public:
+    // `fileName` names the file in error messages (UTF-8).
+    NumberReader(std::string_view bytes, std::string fileName);
+
+    bool eof() const { return pos_ >= data_.size(); }
+    // The line the reader stands on.
+    long line() const { return line_; }
+    const std::string& fileName() const { return fileName_; }
+
+    // Skips blanks and line ends; false when no token is left.
+    bool seekToken();
+
+    // The rest of the current line without its line end; the reader moves to
+    // the next line. At the end of the file: "".
+    std::string_view readLine();
+
+    // The next number, skipping blanks, tabs and line ends before it; 0 at the
+    // end of the file. A token that is not a number throws IoError.
+    long double readNumber();
+
+    // The next integer, as readNumber; a token that is not an integer throws.
+    long readInteger();
+
+    // As readNumber / readInteger, then the rest of that line is skipped.
+    long double readNumberLine();
+    long readIntegerLine();
+
+    // Converters that name the reader's file and a given line in their errors.
+    long double numberFromText(std::string_view text, long line) const;
+    long integerFromText(std::string_view text, long line) const;
+
+private:
+    // Skips blanks and line ends; returns the next token (empty at the end).
+    std::string_view nextToken();
+    void skipRestOfLine();
+
+    std::string_view data_;
+    std::string fileName_;
+    std::size_t pos_ = 0;
+    long line_ = 1;
+    long tokenLine_ = 1;
+};
+
+} // namespace dtm

@@ -1,0 +1,25 @@
+// Whole-file reads and writes shared by the loaders and writers.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace dtm {
+
+// The file's bytes; throws IoError naming the file when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& path);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`,
+// so a failure never leaves a half-written file where a good one stood.
+// Throws IoError naming the file.
+void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Lines as a text-file reader sees them: every line end counts one line, and a
+// last line without a line end counts too. An empty file has no lines.
+long countLines(std::string_view bytes);
+
+// The file name as it appears in messages (UTF-8).
+std::string displayName(const std::filesystem::path& path);
+
+} // namespace dtm

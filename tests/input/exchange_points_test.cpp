@@ -1,0 +1,130 @@
+#include "input/exchange_points.h"
+#include "support/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace dtm {
+namespace {
+
+using test::ProgramFixture;
+
+TEST(LoadExchangePoints, LoadsPointsRelativeToTheOrigin)
+{
+    for (const char* eol : {"\r\n", "\n"}) {
+        ProgramFixture f;
+        const std::string e(eol);
+        ASSERT_TRUE(f.start("15        rest ignored" + e + "1000" + e + "662345.125 7196000.5 812.25" + e +
+                            "662350 7196010 815.5" + e + "662340 7196020 810" + e));
+        const Program& p = *f.program;
+        EXPECT_EQ(p.CadVersion, 15);
+        EXPECT_EQ(p.DrawingScale, 1000);
+        EXPECT_EQ(p.form.Label16.Caption, "Escala 1/1000");
+        EXPECT_EQ(p.PointCount, 3);
+        EXPECT_EQ(p.store.NextPoint, 4);
+        EXPECT_EQ(p.form.Label5.Caption, "3");
+        EXPECT_EQ(p.store.OriginX, 660000);
+        EXPECT_EQ(p.store.OriginY, 7190000);
+        EXPECT_EQ(p.store.Vertex[1].X, 2345.125);
+        EXPECT_EQ(p.store.Vertex[1].Y, 6000.5);
+        EXPECT_EQ(p.store.Vertex[1].Z, 812.25);
+        EXPECT_EQ(p.ElevationMin, 810);
+        EXPECT_EQ(p.ElevationMax, 815.5);
+        EXPECT_EQ(p.HandleSeed, 100);
+        EXPECT_TRUE(p.form.Button2.Enabled);
+        EXPECT_TRUE(f.host.messages.empty());
+    }
+}
+
+TEST(LoadExchangePoints, CadVersionIsTheRoundedFirstTenCharacters)
+{
+    const struct {
+        const char* line1;
+        int version;
+    } cases[] = {{"14.5", 14}, {"15.5", 16}, {"  12      99", 12}, {"1234567890123", 1234567890}};
+    for (const auto& c : cases) {
+        ProgramFixture f;
+        f.start(std::string(c.line1) + "\r\n500\r\n1 1 1\r\n");
+        EXPECT_EQ(f.program->CadVersion, c.version) << c.line1;
+    }
+}
+
+TEST(LoadExchangePoints, ZeroTriplesAndZeroElevations)
+{
+    // A triple of zeros is never a point; elevation 0 is kept only on request.
+    const std::string dat = "15\r\n1000\r\n10 10 5\r\n0 0 0\r\n20 10 0\r\n20 20 7\r\n30 30 0\r\n";
+    ProgramFixture skip;
+    skip.start(dat);
+    EXPECT_EQ(skip.program->PointCount, 2);
+    EXPECT_EQ(skip.program->ZeroSkippedCount, 2);
+    EXPECT_EQ(skip.program->form.cbtc0.Caption, "Não Triangular 2 pontos com Cota = 0.00");
+
+    ProgramFixture keep;
+    keep.program->form.cbtc0.Checked = false;
+    keep.start(dat);
+    EXPECT_EQ(keep.program->PointCount, 4);
+    EXPECT_EQ(keep.program->ZeroSkippedCount, 0);
+    EXPECT_EQ(keep.program->form.cbtc0.Caption, "Não Triangular  Cota = 0.00");
+    EXPECT_EQ(keep.program->ElevationMin, 0);
+}
+
+TEST(LoadExchangePoints, MissingValuesOfTheLastTripleReadAsZero)
+{
+    ProgramFixture f;
+    f.program->form.cbtc0.Checked = false;
+    f.start("15\r\n1000\r\n10 10 5\r\n20 20 6\r\n30 30 7\r\n40 40");
+    EXPECT_EQ(f.program->PointCount, 4);
+    EXPECT_EQ(f.program->store.Vertex[4].Z, 0);
+}
+
+TEST(LoadExchangePoints, BadFilesAreReportedAndLeaveCalcularDisabled)
+{
+    const struct {
+        const char* name;
+        const char* dat; // nullptr: no dtm.dat at all
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "dtm.dat: não foi possível abrir o arquivo"},
+        {"bad token", "15\r\n1000\r\n1 2 3\r\n4 5 6\r\n7 8 9,5\r\n", "dtm.dat, linha 5: \"9,5\" não é um número válido."},
+        {"bad version", "AutoCAD\r\n1000\r\n1 2 3\r\n", "dtm.dat, linha 1: \"AutoCAD\" não é um número válido."},
+        {"empty file", "", "dtm.dat: o arquivo está vazio."},
+    };
+    for (const auto& c : cases) {
+        ProgramFixture f;
+        if (c.dat)
+            f.suite.write("dtm.dat", c.dat);
+        EXPECT_FALSE(f.program->Start(false)) << c.name;
+        ASSERT_EQ(f.host.messages.size(), 1u) << c.name;
+        EXPECT_NE(f.host.messages[0].find(c.message), std::string::npos)
+            << c.name << ": " << f.host.messages[0];
+        EXPECT_FALSE(f.program->form.Button2.Enabled) << c.name;
+    }
+}
+
+TEST(LoadExchangePoints, AHeaderWithoutPointsIsNoError)
+{
+    ProgramFixture f;
+    EXPECT_TRUE(f.start("15\r\n1000\r\n"));
+    EXPECT_EQ(f.program->PointCount, 0);
+    EXPECT_EQ(f.program->form.Label5.Caption, "0");
+    EXPECT_FALSE(f.program->form.Button2.Enabled);
+    EXPECT_TRUE(f.host.messages.empty());
+}
+
+TEST(LoadExchangePoints, MorePointsThanLinesStopsOnceWithTheStoreIntact)
+{
+    // Four lines size the store for 4 + 3 + 3 slots; twenty points share line 3.
+    std::string dat = "15\r\n1000\r\n";
+    for (int i = 1; i <= 20; ++i)
+        dat += std::to_string(i) + " " + std::to_string(i * 2) + " 5 ";
+    dat += "\r\n1 1 1\r\n";
+    ProgramFixture f;
+    EXPECT_FALSE(f.start(dat));
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0], "Falta espaço para incluir ponto!!!");
+    EXPECT_EQ(f.program->store.NextPoint, f.program->store.PointCapacity);
+    EXPECT_EQ(f.program->form.Label5.Caption, std::to_string(f.program->store.PointCapacity - 1));
+    EXPECT_FALSE(f.program->form.Button2.Enabled);
+}
+
+} // namespace
+} // namespace dtm

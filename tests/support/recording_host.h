@@ -1,0 +1,42 @@
+// A host that records what the engine shows and answers from a script.
+#pragma once
+
+#include "app/form_state.h"
+#include "app/host.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dtm::test {
+
+class RecordingHost : public RunHost {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers; // answers to askYesNo, in order; Yes when empty
+    int pumps = 0;
+    int repaints = 0;
+    std::function<void()> onPump; // what a user does while messages are processed
+
+    void processMessages() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
+    void repaint() override { ++repaints; }
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string& caption, const std::string& text) override
+    {
+        questions.push_back(caption + ": " + text);
+        if (answers.empty())
+            return true;
+        const bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+} // namespace dtm::test

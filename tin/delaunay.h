@@ -1,0 +1,146 @@
+// TDelaunay: the one in-memory store of the terrain model.
+//
+// Data model
+// - Every array is 1-based. Vertex slot 0 and Linhas slot 0 hold no data;
+//   Triangle slot 0 (and Vizinhos slot 0) is the scratch slot of the
+//   triangulation. Points are 1..NextPoint-1, segments 1..NextLine-1,
+//   triangles 1..TriangleCount.
+// - X and Y are relative to the origin (OriginX, OriginY, multiples of 10000,
+//   held in extended precision); Z is the absolute elevation. Units: metres.
+// - Triangle.Removed = 1 takes a triangle out of the surface; every consumer
+//   skips such triangles. Vizinhos is parallel to Triangle; -1 = no neighbour.
+// - Arrays are zero-filled when allocated. PointCapacity and TriangleCapacity
+//   are the slot counts (slot 0 included); nothing is ever written at or
+//   beyond them. Linhas keeps its first size across data sets and grows only
+//   when AddLine finds it full.
+//
+// Loaders fill the store, the triangulation builds and cleans triangles in it,
+// contouring and the writers read it. Fields are public, as the stages of the
+// program read and write records and counters directly.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tin/zero_filled_array.h"
+
+namespace dtm {
+
+class RunHost;
+struct TProgressBar;
+struct TStatusBar;
+
+struct TVertex {
+    double X = 0, Y = 0, Z = 0;
+    std::uint8_t Skip = 0; // 1 = duplicate of another point, not triangulated
+};
+
+struct TTriangle {
+    std::int32_t P1 = 0, P2 = 0, P3 = 0;
+    std::uint8_t Removed = 0; // 1 = not part of the surface
+};
+
+struct TVizinhos {
+    std::int32_t N1 = 0; // across P1-P2, -1 = none
+    std::int32_t N2 = 0; // across P2-P3
+    std::int32_t N3 = 0; // across P3-P1
+    std::uint8_t Linked = 0;
+};
+
+struct TLinha {
+    double X1 = 0, Y1 = 0;
+    std::int32_t V1 = 0; // point the first end was snapped to, 0 = none
+    double X2 = 0, Y2 = 0;
+    std::int32_t V2 = 0;
+    std::uint8_t Ignore = 0;
+};
+
+// Circumcircle cache of the triangulation.
+struct TCircle {
+    double X = 0, Y = 0, Right = 0, RSquared = 0, Top = 0, Bottom = 0;
+};
+
+// The record sizes the memory accounting counts with.
+static_assert(sizeof(TVertex) == 32);
+static_assert(sizeof(TTriangle) == 16);
+static_assert(sizeof(TVizinhos) == 16);
+static_assert(sizeof(TLinha) == 48);
+static_assert(sizeof(TCircle) == 48);
+
+// Pairs of point indices (first point, second point).
+using tDuplicados = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+class TDelaunay {
+public:
+    TDelaunay();
+
+    ZeroFilledArray<TVertex> Vertex;
+    ZeroFilledArray<TTriangle> Triangle;
+    ZeroFilledArray<TVizinhos> Vizinhos;
+    ZeroFilledArray<TLinha> Linhas;
+
+    std::int32_t NextPoint = 1;
+    std::int32_t NextLine = 1;
+    std::int32_t TriangleCount = 0;
+    std::int32_t PointCapacity = 0;
+    std::int32_t TriangleCapacity = 0;
+
+    long double OriginX = 0;
+    long double OriginY = 0;
+
+    bool EnforceLines = false;
+    bool KeepSorted = false;
+    bool EliminateBorders = false;
+    double MinAngle = 0;
+    double MaxDistance = 0;
+    bool WideLineSearch = false;
+    std::atomic<bool> Cancelled{false};
+
+    // The window's widgets as the store reports to them; null when absent.
+    TProgressBar* ProgressBar = nullptr;
+    TStatusBar* StatusBar = nullptr;
+    RunHost* Host = nullptr;
+
+    // Bytes requested since the store was created; never reduced.
+    double TotalBytesRequested = 0;
+
+    // Sizes the store for n points (PointCapacity = n + 3). Throws StoreError
+    // with the "Falta de Memória. " message when an array cannot be had; the
+    // store is then empty (capacities 0) and nothing can be written into it.
+    void AllocateArrays(std::int64_t n);
+    void Reset();
+    void SetOrigin(long double x, long double y);
+    // Throws StoreError "Falta espaço para incluir ponto!!!" when full; the
+    // point is then not stored.
+    void AddPoint(double x, double y, double z);
+    // Grows Linhas when it is full, so a segment is never written past it.
+    void AddLine(double x1, double y1, double x2, double y2);
+    void ShiftToPositive();
+    // Shifts so that stored X (or Y) values are non-negative, given their minimum.
+    void ShiftX(double minimum);
+    void ShiftY(double minimum);
+
+    // On points sorted by X: pairs at the same position (1e-4) whose elevations
+    // differ by more than 0.01. Returns the number of pairs.
+    std::int32_t ListDuplicatePoints(std::int32_t lo, std::int32_t hi, tDuplicados& pairs) const;
+
+    void SortPointsByX(std::int32_t lo, std::int32_t hi);
+    void SortTrianglesByX(std::int32_t lo, std::int32_t hi);
+    void SortTrianglesByZ(std::int32_t lo, std::int32_t hi);
+    void SortLinesByX(std::int32_t lo, std::int32_t hi);
+
+    std::int32_t LineCapacity() const { return static_cast<std::int32_t>(Linhas.size()); }
+
+private:
+    template <class T>
+    void allocate(ZeroFilledArray<T>& array, std::int64_t count, const char* word);
+    void shiftAxis(double minimum, long double& origin, double TVertex::*coord,
+                   double TLinha::*end1, double TLinha::*end2);
+    void checkPointRange(std::int32_t lo, std::int32_t hi, const char* operation) const;
+    void checkTriangleRange(std::int32_t lo, std::int32_t hi, const char* operation) const;
+};
+
+} // namespace dtm

@@ -1,0 +1,140 @@
+// The store's sorts and the duplicate listing.
+//
+// Every sort is the same quicksort (pivot at the middle, Hoare partition,
+// whole records exchanged), so orders of equal keys are the ones the CAD side
+// has always seen. The smaller part is sorted first by recursion and the larger
+// one by the loop; the parts are disjoint, so the order is the same as with two
+// recursive calls, and the depth stays below log2(n) on any input.
+#include "tin/delaunay.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace dtm {
+namespace {
+
+template <class Key, class Exchange>
+void quickSort(std::int32_t lo, std::int32_t hi, const Key& key, const Exchange& exchange)
+{
+    while (lo < hi) {
+        std::int32_t i = lo;
+        std::int32_t j = hi;
+        const auto pivot = key(lo + (hi - lo) / 2);
+        do {
+            while (key(i) < pivot)
+                ++i;
+            while (pivot < key(j))
+                --j;
+            if (i <= j) {
+                exchange(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j)
+                quickSort(lo, j, key, exchange);
+            lo = i;
+        } else {
+            if (i < hi)
+                quickSort(i, hi, key, exchange);
+            hi = j;
+        }
+    }
+}
+
+// Orders a triangle's corners by a key with three compare-exchanges, in the
+// order (P1, P2), (P1, P3), (P2, P3); equal keys stay where they are.
+template <class Key>
+void orderCorners(TTriangle& t, const Key& key)
+{
+    if (key(t.P2) < key(t.P1))
+        std::swap(t.P1, t.P2);
+    if (key(t.P3) < key(t.P1))
+        std::swap(t.P1, t.P3);
+    if (key(t.P3) < key(t.P2))
+        std::swap(t.P2, t.P3);
+}
+
+// Positions closer than this are the same point, in metres.
+constexpr double kSamePosition = 1e-4;
+// Elevations differing by more than this make a duplicate worth reporting, in metres.
+constexpr double kElevationDifference = 0.01;
+
+} // namespace
+
+void TDelaunay::SortPointsByX(std::int32_t lo, std::int32_t hi)
+{
+    checkPointRange(lo, hi, "SortPointsByX");
+    quickSort(
+        lo, hi, [this](std::int32_t i) { return Vertex[i].X; },
+        [this](std::int32_t i, std::int32_t j) { std::swap(Vertex[i], Vertex[j]); });
+}
+
+void TDelaunay::SortTrianglesByX(std::int32_t lo, std::int32_t hi)
+{
+    checkTriangleRange(lo, hi, "SortTrianglesByX");
+    const auto x = [this](std::int32_t p) { return Vertex[p].X; };
+    for (std::int32_t t = lo; t <= hi; ++t)
+        orderCorners(Triangle[t], x);
+    quickSort(
+        lo, hi, [&](std::int32_t t) { return x(Triangle[t].P1); },
+        [this](std::int32_t i, std::int32_t j) {
+            std::swap(Triangle[i], Triangle[j]);
+            std::swap(Vizinhos[i], Vizinhos[j]);
+        });
+}
+
+void TDelaunay::SortTrianglesByZ(std::int32_t lo, std::int32_t hi)
+{
+    checkTriangleRange(lo, hi, "SortTrianglesByZ");
+    const auto z = [this](std::int32_t p) { return Vertex[p].Z; };
+    for (std::int32_t t = lo; t <= hi; ++t)
+        orderCorners(Triangle[t], z);
+    quickSort(
+        lo, hi, [&](std::int32_t t) { return z(Triangle[t].P1); },
+        [this](std::int32_t i, std::int32_t j) { std::swap(Triangle[i], Triangle[j]); });
+}
+
+void TDelaunay::SortLinesByX(std::int32_t lo, std::int32_t hi)
+{
+    if (lo <= hi && (lo < 1 || hi >= LineCapacity()))
+        throw std::out_of_range("SortLinesByX: segment range " + std::to_string(lo) + ".." +
+                                std::to_string(hi) + " lies outside the store.");
+    for (std::int32_t s = lo; s <= hi; ++s) {
+        TLinha& l = Linhas[s];
+        if (l.X2 < l.X1) {
+            std::swap(l.X1, l.X2);
+            std::swap(l.Y1, l.Y2);
+        }
+    }
+    quickSort(
+        lo, hi, [this](std::int32_t s) { return Linhas[s].X1; },
+        [this](std::int32_t i, std::int32_t j) { std::swap(Linhas[i], Linhas[j]); });
+}
+
+std::int32_t TDelaunay::ListDuplicatePoints(std::int32_t lo, std::int32_t hi,
+                                            tDuplicados& pairs) const
+{
+    checkPointRange(lo, hi, "ListDuplicatePoints");
+    pairs.clear();
+    for (std::int32_t a = lo; a < hi; ++a) {
+        const TVertex& va = Vertex[a];
+        if (va.Skip == 1 || !(std::fabs(va.X - Vertex[a + 1].X) < kSamePosition))
+            continue;
+        for (std::int32_t i = a + 1; i <= hi; ++i) {
+            const TVertex& vi = Vertex[i];
+            const double dx = std::fabs(va.X - vi.X);
+            if (dx > kSamePosition)
+                break;
+            if (dx < kSamePosition && std::fabs(va.Y - vi.Y) < kSamePosition &&
+                std::fabs(va.Z - vi.Z) > kElevationDifference)
+                pairs.emplace_back(a, i);
+        }
+    }
+    return static_cast<std::int32_t>(pairs.size());
+}
+
+} // namespace dtm

@@ -1,0 +1,110 @@
+// Writes a suite folder with a dtm.dat of plausible terrain: two hills, a
+// valley with a stream running north-east, a flat terrace (a levelled yard)
+// and gentle regional slope, around E 660000 N 7196000 (UTM, metres).
+//
+//   dtm-make-survey --points N [--seed S] [--zeros K] --out DIR
+//
+// The same inputs give the same file on any machine: the generator has its own
+// random numbers and writes coordinates rounded to millimetres, with CR LF line
+// ends as the CAD side does. --zeros adds K points of elevation 0 (points the
+// CAD side could not give a height).
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct SplitMix64 {
+    std::uint64_t state;
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    double uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+};
+
+constexpr double kEast0 = 660000, kNorth0 = 7196000; // south-west corner
+constexpr double kWidth = 1200, kHeight = 900;       // metres
+
+double bump(double x, double y, double cx, double cy, double r, double h)
+{
+    const double d2 = ((x - cx) * (x - cx) + (y - cy) * (y - cy)) / (r * r);
+    return h * std::exp(-d2);
+}
+
+double elevation(double x, double y)
+{
+    double z = 820 + 0.02 * x + 0.035 * y;       // regional slope
+    z += bump(x, y, 300, 600, 180, 55);          // main hill
+    z += bump(x, y, 900, 250, 140, 38);          // second hill
+    // Valley: a trough along the line from (0, 120) to (1200, 780).
+    const double t = ((x - 0) * 1200 + (y - 120) * 660) / (1200.0 * 1200 + 660.0 * 660);
+    const double px = 1200 * t, py = 120 + 660 * t;
+    const double d = std::hypot(x - px, y - py);
+    z -= 25 * std::exp(-(d * d) / (2 * 60.0 * 60.0));
+    // Terrace: a levelled yard in the south-east, blended at its edge.
+    const double yard = 838.5;
+    const double dx = std::max(0.0, std::fabs(x - 1000) - 90), dy = std::max(0.0, std::fabs(y - 720) - 60);
+    const double w = std::exp(-(dx * dx + dy * dy) / (2 * 15.0 * 15.0));
+    z = w * yard + (1 - w) * z;
+    z += 0.15 * std::sin(x / 17.0) * std::cos(y / 23.0); // micro relief
+    return z;
+}
+
+std::string mm(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v); // the C locale: the tool never calls setlocale
+    return buf;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long points = 0, zeros = 0;
+    std::uint64_t seed = 1;
+    std::filesystem::path out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        if (opt == "--points")
+            points = std::atol(argv[i + 1]);
+        else if (opt == "--seed")
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (opt == "--zeros")
+            zeros = std::atol(argv[i + 1]);
+        else if (opt == "--out")
+            out = argv[i + 1];
+    }
+    if (points <= 0 || out.empty()) {
+        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--zeros K] --out PASTA\n", stderr);
+        return 2;
+    }
+    std::filesystem::create_directories(out);
+    std::ofstream f(out / "dtm.dat", std::ios::binary);
+    f << "15\r\n1000\r\n";
+    SplitMix64 rng{seed};
+    const long total = points + zeros;
+    const long stride = zeros > 0 ? total / zeros : total + 1; // zero points spread evenly
+    long zerosWritten = 0;
+    for (long i = 0; i < total; ++i) {
+        const double x = rng.uniform() * kWidth, y = rng.uniform() * kHeight;
+        const bool zero = zerosWritten < zeros && (i % stride == stride - 1 || total - i <= zeros - zerosWritten);
+        zerosWritten += zero ? 1 : 0;
+        const double z = zero ? 0.0 : elevation(x, y);
+        f << mm(kEast0 + x) << ' ' << mm(kNorth0 + y) << ' ' << mm(z) << "\r\n";
+    }
+    if (!f) {
+        std::fprintf(stderr, "dtm-make-survey: não foi possível gravar %s\n", (out / "dtm.dat").c_str());
+        return 1;
+    }
+    return 0;
+}
