@@ -18,18 +18,20 @@
 namespace {
 
 const char* const kUsage =
-    "Uso: dtm-batch [--folder PASTA] [--quiet]\n"
+    "Uso: dtm-batch [--folder PASTA] [--quiet] [--triangulate]\n"
     "\n"
     "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
     "sistema Lundero, sem janela.\n"
     "\n"
     "  --folder PASTA  pasta de troca com o CAD (padrão: LUNDERO_DIR, ou ~/lundero)\n"
     "  --quiet         sem barra de progresso\n"
+    "  --triangulate   triangula os pontos e informa os triângulos da superfície\n"
     "  --help          mostra esta ajuda\n";
 
 struct Options {
     std::optional<std::string> folder;
     bool quiet = false;
+    bool triangulate = false;
 };
 
 // Returns nullopt after printing the reason (or the help) when the program should end.
@@ -45,6 +47,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         }
         if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--triangulate") {
+            options.triangulate = true;
         } else if (arg == "--folder" && i + 1 < argc) {
             options.folder = argv[++i];
         } else if (arg.rfind("--folder=", 0) == 0) {
@@ -92,6 +96,12 @@ int main(int argc, char** argv)
         const bool loaded = program.Start(false);
         host.finishProgress();
         printReport(program);
+        if (loaded && options->triangulate && program.form.Button2.Enabled) {
+            program.form.pb2.Visible = true;
+            dtm::TriangulateWithFormSettings(program);
+            host.finishProgress();
+            std::printf("Triângulos: %d\n", dtm::SurfaceTriangleCount(program.store));
+        }
         if (!loaded)
             program.RunStatus = 0; // nothing was calculated: no success for the CAD side
         program.WriteRunStatus();

@@ -64,6 +64,10 @@ public:
     void WriteRunStatus() const;
 };
 
+// Copies the thresholds of the window into the store, sorts the points and
+// triangulates them. Throws Error when a threshold is not a number.
+void TriangulateWithFormSettings(Program& program);
+
 // The start routine: loads the survey and applies the limits that guard a run.
 // reload = false at the first show, true when only the points are read again.
 // Throws on a failed load; Program::Start is the caller that shows the error.

@@ -40,6 +40,10 @@ void TDelaunay::allocate(ZeroFilledArray<T>& array, std::int64_t count, const ch
     }
 }
 
+// The work arrays of the triangulation are allocated and counted the same way.
+template void TDelaunay::allocate(ZeroFilledArray<TCircle>&, std::int64_t, const char*);
+template void TDelaunay::allocate(ZeroFilledArray<std::int32_t>&, std::int64_t, const char*);
+
 void TDelaunay::AllocateArrays(std::int64_t n)
 {
     const std::int64_t points = n + 3;

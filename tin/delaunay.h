@@ -127,6 +127,17 @@ public:
     // differ by more than 0.01. Returns the number of pairs.
     std::int32_t ListDuplicatePoints(std::int32_t lo, std::int32_t hi, tDuplicados& pairs) const;
 
+    // The Delaunay triangulation of points 1..NextPoint-1, then (as switched
+    // on) neighbour links and the filter. Duplicate points get Skip = 1.
+    void Triangulate();
+    // Skip := 1 on every point that coincides (1e-6) with an earlier one; on points sorted by X.
+    void MarkDuplicatePoints(std::int32_t lo, std::int32_t hi);
+    // Neighbour links of triangles sorted by SortTrianglesByX.
+    void BuildNeighbours(std::int32_t lo, std::int32_t hi);
+    void SortAndLinkTriangles(std::int32_t lo, std::int32_t hi);
+    // Marks too long, zero-sided and (with EliminateBorders) sharp border triangles Removed.
+    void FilterTriangles(std::int32_t count);
+
     void SortPointsByX(std::int32_t lo, std::int32_t hi);
     void SortTrianglesByX(std::int32_t lo, std::int32_t hi);
     void SortTrianglesByZ(std::int32_t lo, std::int32_t hi);
@@ -135,6 +146,15 @@ public:
     std::int32_t LineCapacity() const { return static_cast<std::int32_t>(Linhas.size()); }
 
 private:
+    struct Insertion;
+    std::int32_t insertPoints(std::int32_t n);
+    void completeHull(std::int32_t& count);
+    // Progress and status, when the window's widgets are attached.
+    void showStatus(const std::string& text);
+    void setProgressRange(int min, int max);
+    void setProgressPosition(int position);
+    void pumpMessages();
+
     template <class T>
     void allocate(ZeroFilledArray<T>& array, std::int64_t count, const char* word);
     void shiftAxis(double minimum, long double& origin, double TVertex::*coord,
@@ -142,5 +162,8 @@ private:
     void checkPointRange(std::int32_t lo, std::int32_t hi, const char* operation) const;
     void checkTriangleRange(std::int32_t lo, std::int32_t hi, const char* operation) const;
 };
+
+// Triangles 1..TriangleCount with Removed = 0.
+std::int32_t SurfaceTriangleCount(const TDelaunay& store);
 
 } // namespace dtm

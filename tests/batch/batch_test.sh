@@ -24,6 +24,12 @@ check "example reports its scale" grep -q '^Escala 1/1000$' <<<"$out"
 check "example can be calculated" grep -q '^Calcular: habilitado$' <<<"$out"
 check "example leaves 1 in dtm.esp" test "$(cat "$work/example/dtm.esp")" = 1
 
+# Triangulating the example: the surface of a few thousand points.
+out=$("$batch" --folder "$work/example" --quiet --triangulate 2>"$work/err")
+check "triangulating the example exits 0" test $? -eq 0
+triangles=$(sed -n 's/^Triângulos: //p' <<<"$out")
+check "the example has a surface of triangles" test "${triangles:-0}" -gt 7000
+
 # No dtm.dat: a message that names it, exit 1, and no success for the CAD side.
 mkdir "$work/empty"
 "$batch" --folder "$work/empty" --quiet >"$work/out" 2>"$work/err"

@@ -1,0 +1,249 @@
+#include "support/recording_host.h"
+#include "tin/delaunay.h"
+#include "tin/triangulation_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace dtm {
+namespace {
+
+using test::checkTriangulation;
+
+struct Point {
+    long double e, n, z;
+};
+
+// A store loaded the way the exchange-file loader does it.
+std::unique_ptr<TDelaunay> load(const std::vector<Point>& points)
+{
+    auto store = std::make_unique<TDelaunay>();
+    store->AllocateArrays(static_cast<std::int64_t>(points.size()) + 3);
+    store->Reset();
+    store->MaxDistance = 500000;
+    if (!points.empty())
+        store->SetOrigin(points[0].e, points[0].n);
+    for (const Point& p : points)
+        store->AddPoint(static_cast<double>(p.e - store->OriginX), static_cast<double>(p.n - store->OriginY),
+                        static_cast<double>(p.z));
+    return store;
+}
+
+std::string describe(const test::OracleReport& r)
+{
+    std::string s;
+    for (const auto& f : r.faults)
+        s += f + "\n";
+    return s;
+}
+
+// Survey-like data shapes, all at UTM-sized coordinates.
+std::vector<Point> shape(const std::string& name, int n, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::normal_distribution<double> g(0, 1);
+    const long double e0 = 660000, n0 = 7196000;
+    std::vector<Point> pts;
+    const auto mm = [](long double v) { return std::nearbyint(v * 1000) / 1000; };
+    for (int i = 0; i < n; ++i) {
+        long double x = 0, y = 0;
+        if (name == "uniform") {
+            x = 1000 * u(rng);
+            y = 800 * u(rng);
+        } else if (name == "clustered") {
+            const int c = i % 5;
+            x = 200 * c + 15 * g(rng);
+            y = 150 * (c % 3) + 15 * g(rng);
+        } else if (name == "strip") {
+            x = 60 * u(rng);
+            y = 2000 * u(rng);
+        } else if (name == "collinear runs") {
+            const int run = i % 7;
+            x = run == 0 ? 1000 * u(rng) : 13.5 * (i / 7);
+            y = run == 0 ? 1000 * u(rng) : 100.0 * run;
+        } else if (name == "duplicates") {
+            x = 500 * u(rng);
+            y = 500 * u(rng);
+            if (i % 4 == 1) {
+                x = pts[i - 1].e - e0; // exact duplicate
+                y = pts[i - 1].n - n0;
+            } else if (i % 4 == 2) {
+                x = pts[i - 2].e - e0 + 3e-7; // below the duplicate distance
+                y = pts[i - 2].n - n0 - 2e-7;
+            }
+            pts.push_back({e0 + x, n0 + y, 100 + u(rng)});
+            continue;
+        }
+        pts.push_back({e0 + mm(x), n0 + mm(y), 800 + 50 * u(rng)});
+    }
+    return pts;
+}
+
+TEST(Triangulate, RandomDataShapesAreDelaunay)
+{
+    for (const char* name : {"uniform", "clustered", "strip", "collinear runs", "duplicates"}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            auto store = load(shape(name, 1500, seed));
+            store->Triangulate();
+            const auto r = checkTriangulation(*store);
+            EXPECT_TRUE(r.faults.empty()) << name << " seed " << seed << ":\n" << describe(r);
+            const std::string kind = name;
+            if (kind == "uniform" || kind == "clustered") {
+                EXPECT_EQ(r.surfaceTriangles, 2 * r.distinctPoints - 2 - r.hullVertices) << name;
+            }
+            if (kind == "duplicates") {
+                EXPECT_EQ(r.distinctPoints, 1500 / 4 * 2);
+            }
+        }
+    }
+}
+
+TEST(Triangulate, GridsOfCocircularPoints)
+{
+    const struct {
+        double spacing;
+        long double e0;
+    } cases[] = {{10, 660000}, {0.1, 660123.45}, {1, 0}};
+    for (const auto& c : cases) {
+        std::vector<Point> pts;
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j < 40; ++j)
+                pts.push_back({c.e0 + i * c.spacing, 7196000 + j * c.spacing, 100.0L + i});
+        auto store = load(pts);
+        store->Triangulate();
+        const auto r = checkTriangulation(*store);
+        EXPECT_TRUE(r.faults.empty()) << c.spacing << ":\n" << describe(r);
+        EXPECT_EQ(r.surfaceTriangles, 2 * 39 * 39) << c.spacing;
+    }
+}
+
+TEST(Triangulate, SmallCases)
+{
+    const struct {
+        const char* name;
+        std::vector<Point> pts;
+        int surface;
+    } cases[] = {
+        {"three points", {{0, 0, 1}, {10, 0, 2}, {3, 8, 3}}, 1},
+        {"square", {{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {10, 10, 4}}, 2},
+        {"two points", {{0, 0, 1}, {10, 0, 2}}, 0},
+        {"collinear", {{0, 0, 1}, {10, 0, 2}, {20, 0, 3}, {35, 0, 4}}, 0},
+        {"a horizontal row and one point", {{0, 0, 1}, {10, 0, 2}, {20, 0, 3}, {10, 5, 4}}, 2},
+    };
+    for (const auto& c : cases) {
+        auto store = load(c.pts);
+        store->Triangulate();
+        const auto r = checkTriangulation(*store);
+        EXPECT_EQ(r.surfaceTriangles, c.surface) << c.name;
+        if (c.surface > 0) {
+            EXPECT_TRUE(r.faults.empty()) << c.name << ":\n" << describe(r);
+        }
+    }
+}
+
+TEST(Triangulate, CoincidentPointsAreSkipped)
+{
+    auto store = load({{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {0.0000005L, 0.0000005L, 9}});
+    store->Triangulate();
+    int skipped = 0;
+    for (std::int32_t p = 1; p < store->NextPoint; ++p)
+        skipped += store->Vertex[p].Skip;
+    EXPECT_EQ(skipped, 1);
+    const auto r = checkTriangulation(*store);
+    EXPECT_EQ(r.surfaceTriangles, 1);
+    EXPECT_TRUE(r.faults.empty()) << describe(r);
+}
+
+TEST(Triangulate, TheCoordinateLimitAppliesToTheFirstPoint)
+{
+    const struct {
+        double z;
+        bool refused;
+    } cases[] = {{100000.5, true}, {100000, false}};
+    for (const auto& c : cases) {
+        test::RecordingHost host;
+        auto store = load({{5, 5, c.z}, {10, 0, 2}, {3, 8, 3}, {9, 9, 4}});
+        store->Host = &host;
+        store->Triangulate();
+        EXPECT_EQ(host.messages.size(), c.refused ? 1u : 0u) << c.z;
+        EXPECT_EQ(store->TriangleCount == 0, c.refused) << c.z;
+        if (c.refused) {
+            EXPECT_EQ(host.messages[0],
+                      "Triangulação não pode ser realizada com valores de coordenadas muito altos.");
+        }
+    }
+}
+
+TEST(Triangulate, NegativeRelativeCoordinatesAreShifted)
+{
+    // The origin comes from the first point; the others lie south-west of it.
+    auto store = load({{665000, 7195000, 1}, {664000.5L, 7194000, 2}, {664990, 7194100, 3}, {665500, 7195500, 4}});
+    std::vector<std::pair<long double, long double>> before;
+    for (std::int32_t p = 1; p < store->NextPoint; ++p)
+        before.push_back({store->OriginX + store->Vertex[p].X, store->OriginY + store->Vertex[p].Y});
+    store->Triangulate();
+    EXPECT_EQ(std::fmod(static_cast<double>(store->OriginX), 10000.0), 0.0);
+    std::vector<std::pair<long double, long double>> after;
+    for (std::int32_t p = 1; p < store->NextPoint; ++p) {
+        EXPECT_GE(store->Vertex[p].X, 0);
+        EXPECT_GE(store->Vertex[p].Y, 0);
+        after.push_back({store->OriginX + store->Vertex[p].X, store->OriginY + store->Vertex[p].Y});
+    }
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(checkTriangulation(*store).faults.empty());
+}
+
+TEST(Triangulate, NeighboursLinkSurfaceTrianglesAcrossSharedEdges)
+{
+    auto store = load(shape("uniform", 800, 9));
+    store->EliminateBorders = true;
+    store->MinAngle = 0;
+    store->Triangulate();
+    const auto r = checkTriangulation(*store, true);
+    EXPECT_TRUE(r.faults.empty()) << describe(r);
+}
+
+TEST(Triangulate, CancelLeavesAPartialTriangulation)
+{
+    test::RecordingHost host;
+    auto store = load(shape("uniform", 3000, 4));
+    store->Host = &host;
+    host.onPump = [&] {
+        if (host.pumps == 10)
+            store->Cancelled = true;
+    };
+    store->Triangulate();
+    EXPECT_TRUE(store->Cancelled);
+    EXPECT_GT(store->TriangleCount, 0);
+    EXPECT_LT(store->TriangleCount, 2 * 3000);
+    for (std::int32_t t = 1; t <= store->TriangleCount; ++t) {
+        if (store->Triangle[t].Removed != 0)
+            continue;
+        for (std::int32_t p : {store->Triangle[t].P1, store->Triangle[t].P2, store->Triangle[t].P3})
+            ASSERT_LT(p, store->NextPoint);
+    }
+}
+
+TEST(Triangulate, ProgressAndStatusTexts)
+{
+    test::RecordingHost host;
+    TProgressBar bar;
+    TStatusBar status;
+    auto store = load(shape("uniform", 300, 5));
+    store->Host = &host;
+    store->ProgressBar = &bar;
+    store->StatusBar = &status;
+    store->Triangulate();
+    EXPECT_EQ(bar.Max, 30);
+    EXPECT_GE(host.pumps, 30);
+    EXPECT_EQ(status.SimpleText, "Filtrando Triangulação . . .");
+}
+
+} // namespace
+} // namespace dtm

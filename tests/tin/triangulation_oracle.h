@@ -1,0 +1,27 @@
+// Checks a triangulation against oracles that share nothing with the code
+// under test: long double geometry, a monotone-chain convex hull, an edge map.
+#pragma once
+
+#include "tin/delaunay.h"
+
+#include <string>
+#include <vector>
+
+namespace dtm::test {
+
+struct OracleReport {
+    std::vector<std::string> faults; // empty when the triangulation is sound
+    int surfaceTriangles = 0;
+    int hullVertices = 0;      // points at corners of the convex hull
+    int distinctPoints = 0;    // points with Skip = 0
+};
+
+// Checks the surface triangles (Removed = 0) of the store: proper orientation,
+// no stored point strictly inside any circumcircle, no overlap, every edge
+// shared by at most two triangles from opposite sides, areas adding up to the
+// convex hull of the distinct points, every distinct point used. With
+// `linked`, also that Vizinhos links surface triangles exactly across shared
+// edges.
+OracleReport checkTriangulation(const TDelaunay& store, bool linked = false);
+
+} // namespace dtm::test
