@@ -44,19 +44,18 @@ struct FileCloser {
 
 std::string errnoText() { return std::generic_category().message(errno); }
 
-// Copies `source` line by line to `copy`, CR LF ends, with the $HANDSEED value
-// line replaced by the seed when it holds the placeholder. Only that line: a
-// layer or style the user named "DTMDAT" keeps its name.
-void writePatchedCopy(const std::filesystem::path& source, const std::filesystem::path& copy,
-                      std::int32_t seed)
+void removeQuietly(const std::filesystem::path& path) noexcept
 {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
-    if (!in)
-        throw IoError::fileFailure(displayName(source),
-                                   "não foi possível abrir o arquivo (" + errnoText() + ").");
-    GroupWriter out(copy);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
 
+// Copies the lines of `in` to `out` with the $HANDSEED value line replaced by
+// the seed when it holds the placeholder. Only that line: a layer or style the
+// user named "DTMDAT" keeps its name.
+void copyLines(std::FILE* in, const std::filesystem::path& source, GroupWriter& out,
+               std::int32_t seed)
+{
     std::string previous[2]; // the two lines before the current one
     bool patched = false;
     const auto emit = [&](std::string_view line) {
@@ -66,19 +65,17 @@ void writePatchedCopy(const std::filesystem::path& source, const std::filesystem
             previous[1] == "$HANDSEED") {
             out.line(Handle(seed));
             patched = true;
-        } else {
-            out.line(line);
+            return;
         }
-        if (!patched) {
-            previous[1] = std::move(previous[0]);
-            previous[0] = line;
-        }
+        out.line(line);
+        previous[1] = std::move(previous[0]);
+        previous[0] = line;
     };
 
-    std::string pending;
+    std::string pending; // a line split between two chunks
     std::string chunk(kReadChunk, '\0');
     for (;;) {
-        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in.get());
+        const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), in);
         if (got == 0)
             break;
         std::string_view data(chunk.data(), got);
@@ -94,12 +91,32 @@ void writePatchedCopy(const std::filesystem::path& source, const std::filesystem
         }
         pending += data;
     }
-    if (std::ferror(in.get()))
+    if (std::ferror(in))
         throw IoError::fileFailure(displayName(source),
                                    "erro de leitura (" + errnoText() + ").");
     if (!pending.empty())
         emit(pending);
-    out.close();
+}
+
+// Writes `source`, patched, to `copy` with CR LF line ends. A copy left
+// incomplete by a failure is removed.
+void writePatchedCopy(const std::filesystem::path& source, const std::filesystem::path& copy,
+                      std::int32_t seed)
+{
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
+    if (!in)
+        throw IoError::fileFailure(displayName(source),
+                                   "não foi possível abrir o arquivo (" + errnoText() + ").");
+    auto out = std::make_unique<GroupWriter>(copy);
+    try {
+        copyLines(in.get(), source, *out, seed);
+        out->close();
+    } catch (...) {
+        out.reset(); // closed before it is removed, as Windows wants
+        removeQuietly(copy);
+        throw;
+    }
 }
 
 // Puts the complete `copy` in place of `target` in one step.
@@ -107,15 +124,11 @@ void moveOver(const std::filesystem::path& copy, const std::filesystem::path& ta
 {
     std::error_code ec;
     std::filesystem::rename(copy, target, ec);
-    if (ec)
-        throw IoError::fileFailure(displayName(target), "não foi possível substituir o arquivo (" +
-                                                             ec.message() + ").");
-}
-
-void removeQuietly(const std::filesystem::path& path) noexcept
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    if (!ec)
+        return;
+    removeQuietly(copy);
+    throw IoError::fileFailure(displayName(target), "não foi possível substituir o arquivo (" +
+                                                        ec.message() + ").");
 }
 
 } // namespace
@@ -200,7 +213,6 @@ void CloseDrawing(Program& program)
         writePatchedCopy(d.OutputPath, copy, program.HandleSeed);
         moveOver(copy, drawing);
     } catch (...) {
-        removeQuietly(copy);
         d.Abandon();
         throw;
     }
@@ -211,13 +223,8 @@ void PatchHandleSeed(const SuiteFolder& folder, const std::filesystem::path& dra
                      std::int32_t seed)
 {
     const auto copy = folder.file(files::kDrawingCopy);
-    try {
-        writePatchedCopy(drawing, copy, seed);
-        moveOver(copy, drawing);
-    } catch (...) {
-        removeQuietly(copy);
-        throw;
-    }
+    writePatchedCopy(drawing, copy, seed);
+    moveOver(copy, drawing);
 }
 
 } // namespace dtm
