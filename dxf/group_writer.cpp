@@ -14,7 +14,10 @@ namespace {
 // Large writes keep a drawing of a million faces from costing a call per line.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
-std::string errnoText() { return std::generic_category().message(errno); }
+std::string errnoText()
+{
+    return std::generic_category().message(errno);
+}
 
 } // namespace
 
@@ -87,7 +90,7 @@ void GroupWriter::close()
     if (!file_)
         return;
     flush();
-    std::FILE* f = file_;
+    std::FILE *f = file_;
     file_ = nullptr;
     errno = 0;
     if (std::fclose(f) != 0)

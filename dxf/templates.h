@@ -28,11 +28,11 @@ inline constexpr std::size_t kHeaderLines = 1618;
 inline constexpr std::size_t kTrailerLines = 444;
 
 // The value lines OpenDrawing overwrites.
-inline constexpr std::size_t kHandSeedLine = 507;           // $HANDSEED, "2F"
+inline constexpr std::size_t kHandSeedLine = 507;            // $HANDSEED, "2F"
 inline constexpr std::size_t kTriangulationLayerLine = 1217; // LAYER 27, "TRIANGULACAO"
-inline constexpr std::size_t kAuxLayerLine = 1239;          // LAYER 2B, "CURVAS_AUXILIARES"
-inline constexpr std::size_t kMasterLayerLine = 1261;       // LAYER 2E, "CURVAS_MESTRAS"
-inline constexpr std::size_t kSizeStyleLine = 1347;         // STYLE 23, "200"
+inline constexpr std::size_t kAuxLayerLine = 1239;           // LAYER 2B, "CURVAS_AUXILIARES"
+inline constexpr std::size_t kMasterLayerLine = 1261;        // LAYER 2E, "CURVAS_MESTRAS"
+inline constexpr std::size_t kSizeStyleLine = 1347;          // STYLE 23, "200"
 } // namespace dxt
 
 // The lines of an embedded text: split at LF, a CR before it dropped (a
