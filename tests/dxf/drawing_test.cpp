@@ -147,6 +147,23 @@ TEST_F(Drawing, PatchHandleSeedRewritesWithCrLfThroughTheCopy)
     EXPECT_FALSE(f.suite.exists("dtm2.dat"));
 }
 
+// A drawing of a large survey is copied in chunks; lines cut by a chunk
+// border must come out whole.
+TEST_F(Drawing, PatchCopiesLinesAcrossReadChunks)
+{
+    std::string source = "  9\n$HANDSEED\n  5\nDTMDAT\n";
+    std::vector<std::string> expected = {"  9", "$HANDSEED", "  5", "00065"};
+    for (int i = 0; source.size() < 3 * (1u << 20); ++i) {
+        const std::string line =
+            std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), 'x');
+        source += line + "\n";
+        expected.push_back(line);
+    }
+    f.suite.write("a.dxf", source);
+    PatchHandleSeed(p.folder, f.suite.path("a.dxf"), 101);
+    EXPECT_TRUE(f.suite.read("a.dxf") == crlf(expected));
+}
+
 TEST_F(Drawing, PatchOfAMissingDrawingThrows)
 {
     EXPECT_THROW(PatchHandleSeed(p.folder, f.suite.path("none.dxf"), 101), IoError);
