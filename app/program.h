@@ -7,6 +7,7 @@
 #include "app/host.h"
 #include "app/start_mode.h"
 #include "app/suite_folder.h"
+#include "dxf/drawing.h"
 #include "tin/delaunay.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
 
     FormState form;
     TDelaunay store;
+    DrawingFrame drawing; // the templates and the open dtm.dxf
 
     // Program-wide values.
     std::int32_t CadVersion = 0;        // CAD version from dtm.dat; above 14: full DXF header
@@ -38,7 +40,9 @@ public:
     long double ElevationMax = -1e37L;
     bool AutoMode = false;              // started with REINTERPOLAR or NAOTRIANGULAR
     bool LevelsFromIntervals = true;
-    std::int32_t HandleSeed = 100;      // next DXF entity handle
+    std::int32_t HandleSeed = 100;      // next DXF entity handle (dxf/handles.h)
+    long double TextHeight = 0;         // drawing units; 0 until a text size matched
+    std::string TextStyleName;          // group 7 of every TEXT: the cbb text
     bool SimplifyButtonUsed = false;
     std::int32_t RunStatus = 1;         // written to dtm.esp: 1 done, 0 cancelled or failed
     std::string ImportedFileName;       // set when a text point cloud was loaded directly

@@ -27,6 +27,15 @@ std::string replacePlaceholder(std::string format, const std::string& value)
 
 } // namespace
 
+std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& fileName)
+{
+    const std::string_view first = line.substr(0, kVersionWidth);
+    const long double version = NumberReader(first, fileName).numberFromText(first, 1);
+    if (!(std::fabs(version) <= std::numeric_limits<std::int32_t>::max()))
+        throw IoError(fileName, 1, cp1252::toUtf8(first), "não é uma versão do CAD válida.");
+    return static_cast<std::int32_t>(std::nearbyint(version));
+}
+
 void LoadExchangePoints(Program& program)
 {
     TDelaunay& store = program.store;
@@ -45,11 +54,7 @@ void LoadExchangePoints(Program& program)
 
     // Second pass.
     NumberReader reader(bytes, name);
-    const std::string_view first = reader.readLine().substr(0, kVersionWidth);
-    const long double version = reader.numberFromText(first, 1);
-    if (!(std::fabs(version) <= std::numeric_limits<std::int32_t>::max()))
-        throw IoError(name, 1, cp1252::toUtf8(first), "não é uma versão do CAD válida.");
-    program.CadVersion = static_cast<std::int32_t>(std::nearbyint(version));
+    program.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
     program.HandleSeed = 100;
 
     program.DrawingScale = reader.readNumber();

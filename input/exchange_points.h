@@ -5,9 +5,18 @@
 // the end of the file. A triple of three zeros is no point.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace dtm {
 
 class Program;
+
+// The CAD version held by line 1 of dtm.dat: its first 10 characters as a
+// number, rounded to the nearest integer. `fileName` names the file in the
+// IoError thrown for a bad value.
+std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& fileName);
 
 // Reads dtm.dat into the store, sized from its line count and the constraint
 // segments; sets CadVersion, HandleSeed, DrawingScale (Label16), PointCount,

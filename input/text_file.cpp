@@ -51,6 +51,24 @@ std::string readWholeFile(const std::filesystem::path& path)
     return bytes;
 }
 
+std::string readFirstLine(const std::filesystem::path& path)
+{
+    errno = 0;
+    FilePtr f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        throw IoError::fileFailure(displayName(path),
+                                   "não foi possível abrir o arquivo (" + lastErrorText() + ").");
+    std::string line;
+    for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n';)
+        line += static_cast<char>(c);
+    if (std::ferror(f.get()))
+        throw IoError::fileFailure(displayName(path),
+                                   "erro de leitura (" + lastErrorText() + ").");
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
     std::filesystem::path temp = path;

@@ -10,6 +10,10 @@ namespace dtm {
 // The file's bytes; throws IoError naming the file when it cannot be read.
 std::string readWholeFile(const std::filesystem::path& path);
 
+// The first line of the file without its line end (LF or CR LF), read without
+// loading the rest; "" for an empty file. Throws IoError naming the file.
+std::string readFirstLine(const std::filesystem::path& path);
+
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`,
 // so a failure never leaves a half-written file where a good one stood.
 // Throws IoError naming the file.
