@@ -4,7 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure_packages.sh
-ensure_packages cmake g++ ninja-build libgtest-dev libbenchmark-dev
+ensure_packages cmake g++ ninja-build libgtest-dev libbenchmark-dev locales
+
+# A comma-decimal locale, so the test that runs the number forms under one runs.
+if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i pt_BR -f UTF-8 pt_BR.UTF-8 || echo "pt_BR.UTF-8 not available: the locale test is skipped"
+fi
 
 jobs=$(nproc)
 for preset in test asan; do
