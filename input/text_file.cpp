@@ -19,17 +19,29 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string lastErrorText() { return std::generic_category().message(errno); }
 
-} // namespace
-
-std::string displayName(const std::filesystem::path& path) { return path.string(); }
-
-std::string readWholeFile(const std::filesystem::path& path)
+FilePtr openForReading(const std::filesystem::path& path)
 {
     errno = 0;
     FilePtr f(std::fopen(path.c_str(), "rb"));
     if (!f)
         throw IoError::fileFailure(displayName(path),
                                    "não foi possível abrir o arquivo (" + lastErrorText() + ").");
+    return f;
+}
+
+void checkRead(std::FILE* f, const std::filesystem::path& path)
+{
+    if (std::ferror(f))
+        throw IoError::fileFailure(displayName(path), "erro de leitura (" + lastErrorText() + ").");
+}
+
+} // namespace
+
+std::string displayName(const std::filesystem::path& path) { return path.string(); }
+
+std::string readWholeFile(const std::filesystem::path& path)
+{
+    const FilePtr f = openForReading(path);
     // Read straight into the result; a file that grows meanwhile is read to its end.
     std::string bytes;
     std::error_code sizeUnknown;
@@ -45,25 +57,17 @@ std::string readWholeFile(const std::filesystem::path& path)
         bytes.resize(bytes.size() * 2);
     }
     bytes.resize(used);
-    if (std::ferror(f.get()))
-        throw IoError::fileFailure(displayName(path),
-                                   "erro de leitura (" + lastErrorText() + ").");
+    checkRead(f.get(), path);
     return bytes;
 }
 
 std::string readFirstLine(const std::filesystem::path& path)
 {
-    errno = 0;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        throw IoError::fileFailure(displayName(path),
-                                   "não foi possível abrir o arquivo (" + lastErrorText() + ").");
+    const FilePtr f = openForReading(path);
     std::string line;
     for (int c; (c = std::fgetc(f.get())) != EOF && c != '\n';)
         line += static_cast<char>(c);
-    if (std::ferror(f.get()))
-        throw IoError::fileFailure(displayName(path),
-                                   "erro de leitura (" + lastErrorText() + ").");
+    checkRead(f.get(), path);
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;

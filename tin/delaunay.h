@@ -154,6 +154,20 @@ private:
     void setProgressRange(int min, int max);
     void setProgressPosition(int position);
     void pumpMessages();
+    // Counts the items of a long loop; every `step` items it lets the window
+    // process messages and moves the progress bar on. advance() is false once
+    // the user has cancelled.
+    class ProgressStepper {
+    public:
+        ProgressStepper(TDelaunay& store, std::int32_t step) : store_(store), step_(step) {}
+        bool advance();
+
+    private:
+        TDelaunay& store_;
+        std::int32_t step_;
+        std::int32_t counter_ = 0;
+        std::int32_t steps_ = 0;
+    };
 
     template <class T>
     void allocate(ZeroFilledArray<T>& array, std::int64_t count, const char* word);

@@ -117,16 +117,10 @@ void TDelaunay::FilterTriangles(std::int32_t count)
     if (count < 1)
         return;
     checkTriangleRange(1, count, "FilterTriangles");
-    std::int32_t counter = 0, steps = 0;
+    ProgressStepper progress(*this, step);
     for (std::int32_t t = 1; t <= count; ++t) {
-        if (++counter >= step) {
-            counter = 0;
-            ++steps;
-            pumpMessages();
-            if (Cancelled)
-                return;
-            setProgressPosition(steps);
-        }
+        if (!progress.advance())
+            return;
         TTriangle& tri = Triangle[t];
         if (tri.Removed == 1)
             continue;

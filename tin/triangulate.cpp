@@ -227,16 +227,10 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n)
     showStatus("Calculando Triangulação . . .");
     setProgressRange(0, kProgressSteps);
     const auto step = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
-    std::int32_t counter = 0, steps = 0;
+    ProgressStepper progress(*this, step);
     for (std::int32_t p = 1; p <= n; ++p) {
-        if (++counter >= step) {
-            counter = 0;
-            ++steps;
-            pumpMessages();
-            if (Cancelled)
-                break;
-            setProgressPosition(steps);
-        }
+        if (!progress.advance())
+            break;
         if (Vertex[p].Skip == 0)
             ins.insert(p);
     }
@@ -317,6 +311,19 @@ void TDelaunay::setProgressPosition(int position)
 {
     if (ProgressBar)
         ProgressBar->Position = position;
+}
+
+bool TDelaunay::ProgressStepper::advance()
+{
+    if (++counter_ < step_)
+        return true;
+    counter_ = 0;
+    ++steps_;
+    store_.pumpMessages();
+    if (store_.Cancelled)
+        return false;
+    store_.setProgressPosition(steps_);
+    return true;
 }
 
 void TDelaunay::pumpMessages()
