@@ -10,6 +10,7 @@
 #include "dxf/drawing.h"
 #include "tin/delaunay.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ public:
     long double TextHeight = 0;         // drawing units; 0 until a text size matched
     std::string TextStyleName;          // group 7 of every TEXT: the cbb text
     bool SimplifyButtonUsed = false;
+    // The run's cancelled mark ("Cancelar" answered Yes); the store's
+    // Cancelled is the other cancellation signal.
+    std::atomic<bool> CalcTerminated{false};
     std::int32_t RunStatus = 1;         // written to dtm.esp: 1 done, 0 cancelled or failed
     std::string ImportedFileName;       // set when a text point cloud was loaded directly
 

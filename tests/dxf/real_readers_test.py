@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""Opens drawings of both versions, with faces and triangle numbers, in two
+independent DXF readers: ezdxf (with its audit) and GDAL's ogrinfo.
+
+usage: real_readers_test.py WRITE_DRAWING_TOOL SURVEY_DIR
+"""
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import ezdxf
+
+tool, survey = sys.argv[1], sys.argv[2]
+failures = []
+
+
+def check(what, ok, detail=""):
+    print(("ok: " if ok else "FAILED: ") + what + ("" if ok else " " + detail))
+    if not ok:
+        failures.append(what)
+
+
+for version in (14, 15):
+    with tempfile.TemporaryDirectory() as work:
+        shutil.copytree(survey, work, dirs_exist_ok=True)
+        run = subprocess.run([tool, work, str(version), "--numbers"], capture_output=True, text=True)
+        check(f"v{version}: the drawing is written", run.returncode == 0, run.stderr)
+        if run.returncode != 0:
+            continue
+        faces = int(run.stdout.strip())
+        path = f"{work}/dtm.dxf"
+
+        doc = ezdxf.readfile(path)
+        msp = doc.modelspace()
+        check(f"v{version}: ezdxf reads every face", len(msp.query("3DFACE")) == faces,
+              f"{len(msp.query('3DFACE'))} != {faces}")
+        check(f"v{version}: ezdxf reads every number", len(msp.query("TEXT")) == faces)
+        layers = {e.dxf.layer for e in msp}
+        check(f"v{version}: faces and numbers on their layers", layers == {"Triangulacao", "TEXTOTRI"},
+              str(layers))
+        first = msp.query("3DFACE").first
+        check(f"v{version}: a face carries its application name",
+              first.has_xdata("TRIANGULACAO") if version >= 15 else True)
+        if version >= 15:
+            auditor = doc.audit()
+            check("v15: ezdxf's audit finds nothing to report or fix",
+                  not auditor.has_errors and not auditor.has_fixes,
+                  "; ".join(str(e.message) for e in (auditor.errors + auditor.fixes)[:5]))
+            seed = int(doc.header["$HANDSEED"], 16)
+            handles = [int(e.dxf.handle, 16) for e in msp]
+            check("v15: $HANDSEED lies above every handle", seed > max(handles),
+                  f"{seed:X} <= {max(handles):X}")
+            check("v15: handles are unique", len(set(handles)) == len(handles))
+
+        ogr = subprocess.run(["ogrinfo", "-ro", "-al", "-so", path], capture_output=True, text=True)
+        count = re.search(r"Feature Count: (\d+)", ogr.stdout)
+        check(f"v{version}: ogrinfo reads the drawing", ogr.returncode == 0 and count is not None,
+              ogr.stderr[-500:])
+        if count:
+            check(f"v{version}: ogrinfo counts faces and numbers", int(count.group(1)) == 2 * faces,
+                  f"{count.group(1)} != {2 * faces}")
+
+print(f"{len(failures)} failed")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,52 @@
+// Writes dtm.dxf for a suite folder the way a run does up to the contours:
+// load, triangulate, open, text metrics, faces, close. For the tests that open
+// our drawings in independent DXF readers.
+//
+//   dtm_test_write_drawing FOLDER VERSION [--numbers]
+//
+// Prints the number of faces written.
+#include "app/program.h"
+#include "dxf/drawing.h"
+#include "dxf/faces.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+struct QuietHost : dtm::RunHost {
+    void processMessages() override {}
+    void repaint() override {}
+    void showMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    bool askYesNo(const std::string&, const std::string&) override { return true; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fputs("usage: dtm_test_write_drawing FOLDER VERSION [--numbers]\n", stderr);
+        return 2;
+    }
+    try {
+        QuietHost host;
+        dtm::Program program(host, dtm::SuiteFolder(argv[1]));
+        if (!program.Start(false))
+            return 1;
+        program.CadVersion = std::atoi(argv[2]);
+        program.form.cbdesnuntri.Checked = argc > 3 && std::strcmp(argv[3], "--numbers") == 0;
+        dtm::TriangulateWithFormSettings(program);
+        dtm::OpenDrawing(program);
+        dtm::SetTextMetrics(program);
+        dtm::WriteTriangulationFaces(program);
+        dtm::CloseDrawing(program);
+        std::printf("%d\n", dtm::SurfaceTriangleCount(program.store));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
