@@ -39,7 +39,7 @@ constexpr TextSize kTextSizes[] = {{"1mm", 1}, {"1_5mm", 1.5L}, {"2mm", 2}, {"2_
                                    {"9mm", 9}, {"10mm", 10}};
 
 struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
+    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
 std::string errnoText()
@@ -47,7 +47,7 @@ std::string errnoText()
     return std::generic_category().message(errno);
 }
 
-void removeQuietly(const std::filesystem::path &path) noexcept
+void removeQuietly(const std::filesystem::path& path) noexcept
 {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
@@ -56,7 +56,7 @@ void removeQuietly(const std::filesystem::path &path) noexcept
 // Copies the lines of `in` to `out` with the $HANDSEED value line replaced by
 // the seed when it holds the placeholder. Only that line: a layer or style the
 // user named "DTMDAT" keeps its name.
-void copyLines(std::FILE *in, const std::filesystem::path &source, GroupWriter &out,
+void copyLines(std::FILE* in, const std::filesystem::path& source, GroupWriter& out,
                std::int32_t seed)
 {
     std::string previous[2]; // the two lines before the current one
@@ -102,7 +102,7 @@ void copyLines(std::FILE *in, const std::filesystem::path &source, GroupWriter &
 
 // Writes `source`, patched, to `copy` with CR LF line ends. A copy left
 // incomplete by a failure is removed.
-void writePatchedCopy(const std::filesystem::path &source, const std::filesystem::path &copy,
+void writePatchedCopy(const std::filesystem::path& source, const std::filesystem::path& copy,
                       std::int32_t seed)
 {
     errno = 0;
@@ -122,7 +122,7 @@ void writePatchedCopy(const std::filesystem::path &source, const std::filesystem
 }
 
 // Puts the complete `copy` in place of `target` in one step.
-void moveOver(const std::filesystem::path &copy, const std::filesystem::path &target)
+void moveOver(const std::filesystem::path& copy, const std::filesystem::path& target)
 {
     std::error_code ec;
     std::filesystem::rename(copy, target, ec);
@@ -153,9 +153,9 @@ void DrawingFrame::Abandon() noexcept
     removeQuietly(OutputPath);
 }
 
-void OpenDrawing(Program &program)
+void OpenDrawing(Program& program)
 {
-    DrawingFrame &d = program.drawing;
+    DrawingFrame& d = program.drawing;
     d.Abandon(); // a drawing of an earlier run that never closed
 
     // Set in both forms; the short header simply never writes it.
@@ -175,12 +175,12 @@ void OpenDrawing(Program &program)
                 d.Output->line(line);
             return;
         }
-        const FormState &form = program.form;
+        const FormState& form = program.form;
         d.HeaderTemplate.at(dxt::kTriangulationLayerLine) = cp1252::fromUtf8(form.Edit8.Text);
         d.HeaderTemplate.at(dxt::kAuxLayerLine) = cp1252::fromUtf8(form.Edit4.Text);
         d.HeaderTemplate.at(dxt::kMasterLayerLine) = cp1252::fromUtf8(form.Edit3.Text);
         d.HeaderTemplate.at(dxt::kSizeStyleLine) = cp1252::fromUtf8(form.cbb.Text());
-        for (const std::string &line : d.HeaderTemplate)
+        for (const std::string& line : d.HeaderTemplate)
             d.Output->line(line);
     } catch (...) {
         d.Abandon();
@@ -188,10 +188,10 @@ void OpenDrawing(Program &program)
     }
 }
 
-void SetTextMetrics(Program &program)
+void SetTextMetrics(Program& program)
 {
     const std::string size = program.form.cbb.Text();
-    for (const TextSize &s : kTextSizes) {
+    for (const TextSize& s : kTextSizes) {
         if (size == s.name) {
             program.TextHeight = program.DrawingScale * kMetresPerMillimetre * s.millimetres;
             break;
@@ -200,9 +200,9 @@ void SetTextMetrics(Program &program)
     program.TextStyleName = size;
 }
 
-void CloseDrawing(Program &program)
+void CloseDrawing(Program& program)
 {
-    DrawingFrame &d = program.drawing;
+    DrawingFrame& d = program.drawing;
     assert(d.Output && "CloseDrawing follows OpenDrawing");
     const auto drawing = program.folder.file(files::kDrawing);
     const auto copy = program.folder.file(files::kDrawingCopy);
@@ -211,7 +211,7 @@ void CloseDrawing(Program &program)
             for (const std::string_view line : kShortTrailer)
                 d.Output->line(line);
         } else {
-            for (const std::string &line : d.TrailerTemplate)
+            for (const std::string& line : d.TrailerTemplate)
                 d.Output->line(line);
         }
         d.Output->close();
@@ -224,7 +224,7 @@ void CloseDrawing(Program &program)
     d.Abandon(); // the temporary drawing has been copied
 }
 
-void PatchHandleSeed(const SuiteFolder &folder, const std::filesystem::path &drawing,
+void PatchHandleSeed(const SuiteFolder& folder, const std::filesystem::path& drawing,
                      std::int32_t seed)
 {
     const auto copy = folder.file(files::kDrawingCopy);

@@ -29,8 +29,8 @@ struct DrawingFrame {
     DrawingFrame();
     // Removes a drawing that was opened and never closed.
     ~DrawingFrame();
-    DrawingFrame(const DrawingFrame &) = delete;
-    DrawingFrame &operator=(const DrawingFrame &) = delete;
+    DrawingFrame(const DrawingFrame&) = delete;
+    DrawingFrame& operator=(const DrawingFrame&) = delete;
 
     // Code page 1252 lines, 0-based. OpenDrawing overwrites five lines of the
     // header; the edits stay until the program ends.
@@ -50,22 +50,22 @@ struct DrawingFrame {
 // version 15, otherwise the header template with the placeholder seed, the
 // three layer names (Edit8, Edit4, Edit3) and the size style name (cbb). Reads
 // CadVersion from dtm.dat first when it is still 0. Throws IoError.
-void OpenDrawing(Program &program);
+void OpenDrawing(Program& program);
 
 // TextHeight := DrawingScale x 0.001 x the size in millimetres when the cbb
 // text is one of the fourteen size names (unchanged otherwise);
 // TextStyleName := the cbb text.
-void SetTextMetrics(Program &program);
+void SetTextMetrics(Program& program);
 
 // Writes the trailer (4 lines below version 15, else the trailer template),
 // closes the drawing and replaces dtm.dxf with it, HandleSeed in $HANDSEED.
 // Throws IoError; dtm.dxf is then as before.
-void CloseDrawing(Program &program);
+void CloseDrawing(Program& program);
 
 // Rewrites `drawing` with the $HANDSEED placeholder replaced by `seed` in the
 // Handle form, through dtm2.dat of `folder`, which is renamed over the drawing
 // once it is complete. Throws IoError; `drawing` is then as before.
-void PatchHandleSeed(const SuiteFolder &folder, const std::filesystem::path &drawing,
+void PatchHandleSeed(const SuiteFolder& folder, const std::filesystem::path& drawing,
                      std::int32_t seed);
 
 } // namespace dtm

@@ -90,7 +90,7 @@ void GroupWriter::close()
     if (!file_)
         return;
     flush();
-    std::FILE *f = file_;
+    std::FILE* f = file_;
     file_ = nullptr;
     errno = 0;
     if (std::fclose(f) != 0)

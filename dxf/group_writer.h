@@ -65,8 +65,8 @@ public:
     explicit GroupWriter(std::filesystem::path path);
     // Closes without checking; call close() to learn whether everything reached the file.
     ~GroupWriter();
-    GroupWriter(const GroupWriter &) = delete;
-    GroupWriter &operator=(const GroupWriter &) = delete;
+    GroupWriter(const GroupWriter&) = delete;
+    GroupWriter& operator=(const GroupWriter&) = delete;
 
     // One line of raw bytes and CR LF.
     void line(std::string_view bytes);
@@ -81,15 +81,15 @@ public:
     // Writes what is buffered and closes the file.
     void close();
 
-    const std::filesystem::path &path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     // Everything written so far by an in-memory writer.
-    const std::string &memory() const { return buffer_; }
+    const std::string& memory() const { return buffer_; }
 
 private:
     void flush();
 
     std::filesystem::path path_;
-    std::FILE *file_ = nullptr;
+    std::FILE* file_ = nullptr;
     std::string buffer_;
 };
 

@@ -37,7 +37,7 @@ Advance advanceOf(HandledItem item)
 
 } // namespace
 
-std::optional<std::int32_t> AdvanceHandleSeed(Program &program, HandledItem item)
+std::optional<std::int32_t> AdvanceHandleSeed(Program& program, HandledItem item)
 {
     const Advance a = advanceOf(item);
     if (a.onlyFullHeader && program.CadVersion < kFirstFullHeaderVersion)

@@ -27,6 +27,6 @@ enum class HandledItem { Face, TriangleNumber, Polyline, Spline, Label, ContourL
 // Advances the counter for one item and returns the handle it writes, or
 // nothing when it writes none (a contour level; faces and texts below CAD
 // version 15, which also leave the counter where it was).
-std::optional<std::int32_t> AdvanceHandleSeed(Program &program, HandledItem item);
+std::optional<std::int32_t> AdvanceHandleSeed(Program& program, HandledItem item);
 
 } // namespace dtm

@@ -19,8 +19,8 @@ std::string General(long double value)
 
     // d.dddddddddddddde±x, rounded to 15 significant digits once.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                   kDigits - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kDigits - 1);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const bool negative = sci.front() == '-';
     const std::size_t ePos = sci.find('e');

@@ -11,18 +11,18 @@
 namespace dtm {
 namespace {
 
-std::string crlf(const std::vector<std::string> &lines)
+std::string crlf(const std::vector<std::string>& lines)
 {
     std::string s;
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         s += l + "\r\n";
     return s;
 }
 
-std::vector<std::string> linesOf(const std::string &bytes)
+std::vector<std::string> linesOf(const std::string& bytes)
 {
     std::vector<std::string> lines;
-    for (const auto &l : TemplateLines(bytes))
+    for (const auto& l : TemplateLines(bytes))
         lines.push_back(l);
     return lines;
 }
@@ -30,7 +30,7 @@ std::vector<std::string> linesOf(const std::string &bytes)
 class Drawing : public ::testing::Test {
 protected:
     test::ProgramFixture f;
-    Program &p = *f.program;
+    Program& p = *f.program;
 
     std::string drawing() const { return f.suite.read("dtm.dxf"); }
     bool leftovers() const { return f.suite.exists("dtm.dxf.tmp") || f.suite.exists("dtm2.dat"); }
@@ -66,7 +66,7 @@ TEST_F(Drawing, EmptyDrawingIsHeaderThenTrailerWithTheFiveLinesReplaced)
     expected[1239] = "Curvas_Auxiliares";
     expected[1261] = "Curvas_Mestras";
     expected[1347] = "2_5mm";
-    for (const auto &l : TrailerTemplateLines())
+    for (const auto& l : TrailerTemplateLines())
         expected.push_back(l);
     EXPECT_EQ(drawing(), crlf(expected));
     EXPECT_FALSE(leftovers());
@@ -184,8 +184,8 @@ TEST(SetTextMetrics, FourteenSizesScaleTheTextHeight)
         {1000, "9mm", 9}, {1000, "10mm", 10},    {2000, "2_5mm", 5},
     };
     test::ProgramFixture f;
-    Program &p = *f.program;
-    for (const auto &c : cases) {
+    Program& p = *f.program;
+    for (const auto& c : cases) {
         p.DrawingScale = c.scale;
         p.form.cbb.Items = {c.size};
         p.form.cbb.ItemIndex = 0;
@@ -199,7 +199,7 @@ TEST(SetTextMetrics, FourteenSizesScaleTheTextHeight)
 TEST(SetTextMetrics, UnknownSizeKeepsTheHeightButNamesTheStyle)
 {
     test::ProgramFixture f;
-    Program &p = *f.program;
+    Program& p = *f.program;
     p.DrawingScale = 1000;
     p.form.cbb.Items = {"2,5mm", "2MM", "3mm"};
     for (int i : {0, 1}) {

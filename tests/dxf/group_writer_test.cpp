@@ -48,7 +48,7 @@ TEST(GroupWriter, FileThatCannotBeCreatedThrowsNamingIt)
     try {
         GroupWriter w(path);
         FAIL() << "no IoError";
-    } catch (const IoError &e) {
+    } catch (const IoError& e) {
         EXPECT_EQ(e.file(), path.string());
     }
 }

@@ -11,7 +11,7 @@ TEST(HandleSeed, EachItemAdvancesAsTheDrawingNeeds)
 {
     constexpr std::optional<std::int32_t> none;
     const struct {
-        const char *name;
+        const char* name;
         HandledItem item;
         std::int32_t cadVersion;
         std::int32_t seed;
@@ -32,7 +32,7 @@ TEST(HandleSeed, EachItemAdvancesAsTheDrawingNeeds)
         {"R12 contour level", HandledItem::ContourLevel, 14, 100, none, 101},
     };
     test::ProgramFixture f;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         f.program->CadVersion = c.cadVersion;
         f.program->HandleSeed = c.seed;
         EXPECT_EQ(AdvanceHandleSeed(*f.program, c.item), c.handle) << c.name;

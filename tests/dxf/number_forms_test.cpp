@@ -16,7 +16,7 @@ TEST(General, ShortestTextWithFifteenDigits)
 {
     const struct {
         long double value;
-        const char *text;
+        const char* text;
     } cases[] = {
         {720, "720"},
         {722.5L, "722.5"},
@@ -36,7 +36,7 @@ TEST(General, ShortestTextWithFifteenDigits)
         {-0.0000025L, "-2.5E-6"},
         {93750000.09375L, "93750000.09375"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(General(c.value), c.text) << static_cast<double>(c.value);
 }
 
@@ -44,7 +44,7 @@ TEST(SciReal, TwentyThreeCharactersWithFifteenDigits)
 {
     const struct {
         long double value;
-        const char *text;
+        const char* text;
     } cases[] = {
         {663884.717L, " 6.63884717000000E+0005"},
         {-12.5L, "-1.25000000000000E+0001"},
@@ -61,7 +61,7 @@ TEST(SciReal, TwentyThreeCharactersWithFifteenDigits)
         {1e4000L, " 1.00000000000000E+4000"}, // extended range still fits four digits
         {3.14159265358979323846L, " 3.14159265358979E+0000"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const std::string text = SciReal(c.value);
         EXPECT_EQ(text, c.text) << static_cast<double>(c.value);
         EXPECT_EQ(text.size(), 23u);
@@ -80,12 +80,12 @@ TEST(Handle, UpperCaseHexWithAtLeastFiveDigits)
 {
     const struct {
         std::int64_t value;
-        const char *text;
+        const char* text;
     } cases[] = {
         {0, "00000"},       {47, "0002F"},       {101, "00065"},           {500001, "7A121"},
         {1048575, "FFFFF"}, {1048576, "100000"}, {2147483647, "7FFFFFFF"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(Handle(c.value), c.text) << c.value;
 }
 
@@ -94,8 +94,8 @@ TEST(Handle, UpperCaseHexWithAtLeastFiveDigits)
 TEST(NumberForms, IgnoreACommaDecimalLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    const char *found = nullptr;
-    for (const char *name : {"pt_BR.UTF-8", "pt_BR.utf8", "pt_PT.UTF-8", "de_DE.UTF-8",
+    const char* found = nullptr;
+    for (const char* name : {"pt_BR.UTF-8", "pt_BR.utf8", "pt_PT.UTF-8", "de_DE.UTF-8",
                              "de_DE.utf8", "fr_FR.UTF-8", "es_ES.UTF-8", "pt_BR", "de_DE"}) {
         if (std::setlocale(LC_ALL, name) &&
             std::strcmp(std::localeconv()->decimal_point, ",") == 0) {

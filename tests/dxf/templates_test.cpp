@@ -19,8 +19,8 @@ TEST(Templates, LineCountsAndReplacedLines)
     // Each replaced value line with the two lines that identify it.
     const struct {
         std::size_t line;
-        const char *before;
-        const char *value;
+        const char* before;
+        const char* value;
     } replaced[] = {
         {dxt::kHandSeedLine, "$HANDSEED", "2F"},
         {dxt::kTriangulationLayerLine, "27", "TRIANGULACAO"},
@@ -33,7 +33,7 @@ TEST(Templates, LineCountsAndReplacedLines)
     EXPECT_EQ(dxt::kAuxLayerLine, 1239u);
     EXPECT_EQ(dxt::kMasterLayerLine, 1261u);
     EXPECT_EQ(dxt::kSizeStyleLine, 1347u);
-    for (const auto &r : replaced) {
+    for (const auto& r : replaced) {
         EXPECT_EQ(header[r.line], r.value) << r.line;
         // $HANDSEED sits two lines up; a record's handle (group 5) eight lines up.
         const std::size_t back = r.line == dxt::kHandSeedLine ? 2 : 8;
@@ -64,12 +64,12 @@ TEST(Templates, EveryLineHasItsExactForm)
 {
     const std::set<int> sixWide = {62, 65, 67, 70, 71,  72,  73,  74,  75,
                                    76, 77, 78, 79, 280, 281, 290, 370, 380};
-    for (const auto &[name, lines] : {std::pair{"header", HeaderTemplateLines()},
+    for (const auto& [name, lines] : {std::pair{"header", HeaderTemplateLines()},
                                       std::pair{"trailer", TrailerTemplateLines()}}) {
         ASSERT_EQ(lines.size() % 2, 0u) << name;
         for (std::size_t i = 0; i < lines.size(); i += 2) {
-            const std::string &code = lines[i];
-            const std::string &value = lines[i + 1];
+            const std::string& code = lines[i];
+            const std::string& value = lines[i + 1];
             SCOPED_TRACE(std::string(name) + " line " + std::to_string(i));
             ASSERT_EQ(code.size(), 3u);
             const int c = std::atoi(code.c_str());
