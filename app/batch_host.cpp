@@ -11,9 +11,18 @@ constexpr int kBarWidth = 30; // characters
 
 } // namespace
 
-BatchHost::BatchHost(bool quiet, bool answerYes)
-    : showProgress_(!quiet && isatty(fileno(stderr))), answerYes_(answerYes)
+BatchHost::BatchHost(bool quiet, bool answerYes, std::optional<std::filesystem::path> exportFile)
+    : showProgress_(!quiet && isatty(fileno(stderr))), answerYes_(answerYes),
+      exportFile_(std::move(exportFile))
 {
+}
+
+std::optional<std::filesystem::path> BatchHost::pickSaveFile(const std::string&,
+                                                             const std::string& defaultExtension)
+{
+    if (exportFile_ && !exportFile_->has_extension())
+        return std::filesystem::path(*exportFile_).replace_extension(defaultExtension);
+    return exportFile_;
 }
 
 void BatchHost::processMessages() { repaint(); }

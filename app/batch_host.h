@@ -5,6 +5,8 @@
 #include "app/host.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace dtm {
@@ -12,7 +14,8 @@ namespace dtm {
 class BatchHost : public RunHost {
 public:
     // Progress and status are shown on stderr when it is a terminal and not `quiet`.
-    BatchHost(bool quiet, bool answerYes);
+    // `exportFile` answers the save dialog (nothing: the dialog is cancelled).
+    BatchHost(bool quiet, bool answerYes, std::optional<std::filesystem::path> exportFile = {});
 
     // The form state whose progress bar and status bar are shown.
     void attach(const FormState& form) { form_ = &form; }
@@ -21,6 +24,10 @@ public:
     void repaint() override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& caption, const std::string& text) override;
+    std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
+                                                      const std::string& defaultExtension) override;
+    void closeWindow() override { closed_ = true; }
+    bool closed() const { return closed_; }
 
     // Ends the progress line, so what follows starts on a line of its own.
     void finishProgress();
@@ -29,6 +36,8 @@ private:
     const FormState* form_ = nullptr;
     bool showProgress_;
     bool answerYes_;
+    std::optional<std::filesystem::path> exportFile_;
+    bool closed_ = false;
     std::string lastLine_;
 };
 

@@ -1,14 +1,20 @@
 // dtm-batch: the contour calculator without a window.
 //
-// It loads the survey of the suite folder exactly as the window does when it
-// opens, reports what the window would show, and leaves the run status in
-// dtm.esp for the CAD side. Exit status: 0 when the survey loaded, 1 when
-// loading failed, 2 for a bad command line.
+// It does what the window does for one calculation: loads the survey of the
+// suite folder (with the settings of dtm.cfg), reports what the window would
+// show, runs the calculation and leaves the run status in dtm.esp for the CAD
+// side. Exit status: 0 when the output was written (dtm.esp "1"), 1 when the
+// survey could not be loaded or calculated, the run failed or was cancelled
+// (dtm.esp "0"), 2 for a bad command line.
 #include "app/batch_host.h"
 #include "app/program.h"
+#include "app/run.h"
 #include "dxf/number_forms.h"
 #include "input/io_error.h"
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -18,20 +24,20 @@
 namespace {
 
 const char* const kUsage =
-    "Uso: dtm-batch [--folder PASTA] [--quiet] [--triangulate]\n"
+    "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--quiet]\n"
     "\n"
     "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
-    "sistema Lundero, sem janela.\n"
+    "sistema Lundero, sem janela, e grava o desenho dtm.dxf nessa pasta.\n"
     "\n"
-    "  --folder PASTA  pasta de troca com o CAD (padrão: LUNDERO_DIR, ou ~/lundero)\n"
-    "  --quiet         sem barra de progresso\n"
-    "  --triangulate   triangula os pontos e informa os triângulos da superfície\n"
-    "  --help          mostra esta ajuda\n";
+    "  --folder PASTA         pasta de troca com o CAD (padrão: LUNDERO_DIR, ou ~/lundero)\n"
+    "  --export ARQUIVO.mdt   grava o modelo digital nesse arquivo em vez do desenho\n"
+    "  --quiet                sem barra de progresso\n"
+    "  --help                 mostra esta ajuda\n";
 
 struct Options {
     std::optional<std::string> folder;
+    std::optional<std::string> exportFile;
     bool quiet = false;
-    bool triangulate = false;
 };
 
 // Returns nullopt after printing the reason (or the help) when the program should end.
@@ -40,6 +46,18 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        const auto value = [&](const char* name, std::optional<std::string>& into) {
+            const std::string prefix = std::string(name) + "=";
+            if (arg == name && i + 1 < argc) {
+                into = argv[++i];
+                return true;
+            }
+            if (arg.rfind(prefix, 0) == 0) {
+                into = arg.substr(prefix.size());
+                return true;
+            }
+            return false;
+        };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             exitCode = 0;
@@ -47,13 +65,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         }
         if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--triangulate") {
-            options.triangulate = true;
-        } else if (arg == "--folder" && i + 1 < argc) {
-            options.folder = argv[++i];
-        } else if (arg.rfind("--folder=", 0) == 0) {
-            options.folder = arg.substr(std::strlen("--folder="));
-        } else {
+        } else if (!value("--folder", options.folder) && !value("--export", options.exportFile)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
                          arg.c_str(), kUsage);
             exitCode = 2;
@@ -77,6 +89,16 @@ void printReport(const dtm::Program& program)
     std::printf("Calcular: %s\n", form.Button2.Enabled ? "habilitado" : "desabilitado");
 }
 
+// Ctrl-C cancels the run as "Cancelar" answered Yes does.
+std::atomic<bool>* interruptTargets[2] = {nullptr, nullptr};
+
+extern "C" void onInterrupt(int)
+{
+    for (std::atomic<bool>* flag : interruptTargets)
+        if (flag)
+            flag->store(true);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,23 +111,48 @@ int main(int argc, char** argv)
     const dtm::SuiteFolder folder =
         options->folder ? dtm::SuiteFolder(*options->folder) : dtm::SuiteFolder::fromEnvironment();
     try {
-        dtm::BatchHost host(options->quiet, true);
+        std::optional<std::filesystem::path> exportFile;
+        if (options->exportFile)
+            exportFile = *options->exportFile;
+        dtm::BatchHost host(options->quiet, true, exportFile);
         dtm::Program program(host, folder);
         host.attach(program.form);
+        const auto started = std::chrono::steady_clock::now();
 
         const bool loaded = program.Start(false);
         host.finishProgress();
         printReport(program);
-        if (loaded && options->triangulate && program.form.Button2.Enabled) {
-            program.form.pb2.Visible = true;
-            dtm::TriangulateWithFormSettings(program);
-            host.finishProgress();
-            std::printf("Triângulos: %d\n", dtm::SurfaceTriangleCount(program.store));
-        }
-        if (!loaded)
+        if (!loaded || !program.form.Button2.Enabled) {
             program.RunStatus = 0; // nothing was calculated: no success for the CAD side
+            program.WriteRunStatus();
+            return 1;
+        }
+
+        if (exportFile) {
+            program.form.dx2.Checked = true;
+            dtm::dx2Click(program.form);
+        }
+        interruptTargets[0] = &program.store.Cancelled;
+        interruptTargets[1] = &program.CalcTerminated;
+        std::signal(SIGINT, onInterrupt);
+        const dtm::RunOutcome outcome = dtm::Button2Click(program);
+        std::signal(SIGINT, SIG_DFL);
+        host.finishProgress();
+        if (outcome != dtm::RunOutcome::Finished)
+            program.RunStatus = 0; // without a window to correct a refused setting, the job ends here
         program.WriteRunStatus();
-        return loaded ? 0 : 1;
+
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (outcome == dtm::RunOutcome::Finished) {
+            const auto output = exportFile ? *exportFile : folder.file(dtm::files::kDrawing);
+            std::printf("Concluído: %d pontos, %d triângulos, %s, %.2f s\n",
+                        program.store.NextPoint - 1, dtm::SurfaceTriangleCount(program.store),
+                        output.string().c_str(), seconds);
+        } else if (outcome == dtm::RunOutcome::Cancelled) {
+            std::printf("Cancelado: nenhum arquivo foi gravado.\n");
+        }
+        return outcome == dtm::RunOutcome::Finished && program.RunStatus == 1 ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dtm-batch: %s\n", e.what());
         return 1;

@@ -5,6 +5,8 @@
 // calculation; the view reads the form state whenever it is asked to refresh.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace dtm {
@@ -22,6 +24,16 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    // The save dialog: a file name, or nothing when the user cancelled.
+    // `filter` is "Description|*.ext", `defaultExtension` is added when the
+    // name has none; an existing file is confirmed by the dialog itself.
+    virtual std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
+                                                              const std::string& defaultExtension) = 0;
+    // Closes the main window; the window's close handler writes dtm.esp and
+    // ends the program. The engine calls this once, at the end of the run.
+    virtual void closeWindow() = 0;
+    // The hourglass over the whole screen while a run works.
+    virtual void setBusy(bool busy) { (void)busy; }
     // The program's own text in the chosen language; unchanged without a translation.
     virtual std::string translate(const std::string& text) const { return text; }
 };

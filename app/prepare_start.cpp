@@ -2,6 +2,8 @@
 // again (points only) when the zero-elevation switch changes.
 #include "app/program.h"
 
+#include "app/layer_lists.h"
+#include "app/settings.h"
 #include "input/exchange_points.h"
 #include "input/number_reader.h"
 
@@ -16,8 +18,6 @@ constexpr std::int32_t kAutoSimplifyLimit = 50000;       // points; above: simpl
 constexpr double kAutoSimplifyTolerance = 0.1;           // drawing units
 constexpr long double kMaxContourCount = 10000;
 constexpr std::int32_t kMinPoints = 3;
-
-const char* const kSelectedCurves = "CURVAS SELECIONADAS >";
 
 void hideBorderElimination(FormState& form)
 {
@@ -63,9 +63,11 @@ void applyLoadLimits(Program& program)
             form.dx10.Checked = true;
         }
 
-        // The layer lists are filled here, exclusion areas, limit, break lines.
+        ShowExclusionLayers(program);
+        ShowLimitState(program);
+        ShowBreakLineLayers(program);
 
-        if (!form.ListBox1.Items.empty() && form.ListBox1.Items.front() == kSelectedCurves) {
+        if (!form.ListBox1.Items.empty() && form.ListBox1.Items.front() == kSelectedCurvesMarker) {
             hideBorderElimination(form);
             form.dxcbSimpCurvas.Visible = true;
             form.dxcbSimpCurvas.Checked = true;
@@ -94,7 +96,8 @@ void PrepareStart(Program& program, bool reload)
         std::error_code ignored; // a status file that cannot be deleted is overwritten at the end
         std::filesystem::remove(program.folder.file(files::kRunStatus), ignored);
         program.RunStatus = 1;
-        // The saved settings are restored here, when dtm.cfg exists.
+        if (std::filesystem::exists(program.folder.file(files::kSettings)))
+            RestoreSettings(program);
         program.ElevationMax = -1e37L;
         program.ElevationMin = 1e37L;
         program.AutoMode = false;

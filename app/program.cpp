@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include "input/io_error.h"
-#include "input/number_reader.h"
 #include "input/text_file.h"
 
 namespace dtm {
@@ -23,6 +22,14 @@ Program::Program(RunHost& runHost, SuiteFolder suiteFolder, std::optional<std::s
     store.ProgressBar = &form.pb2;
     store.StatusBar = &form.sb1;
     store.Host = &host;
+}
+
+std::string Program::StatusText(const std::string& format, const std::string& value) const
+{
+    std::string text = StatusText(format);
+    if (const auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
 }
 
 bool Program::Start(bool reload)
@@ -60,27 +67,6 @@ void Program::cbtc0Click()
 void Program::WriteRunStatus() const
 {
     writeFileAtomically(folder.file(files::kRunStatus), std::to_string(RunStatus));
-}
-
-namespace {
-
-double numberOfEdit(const TEdit& edit, const char* caption)
-{
-    if (const auto v = parseNumber(trimBlanks(edit.Text)))
-        return static_cast<double>(*v);
-    throw Error(std::string("\"") + caption + "\" = \"" + edit.Text + "\" não é um número válido.");
-}
-
-} // namespace
-
-void TriangulateWithFormSettings(Program& program)
-{
-    TDelaunay& store = program.store;
-    store.MinAngle = numberOfEdit(program.form.Edit10, "Âng. Mínimo");
-    store.MaxDistance = numberOfEdit(program.form.Edit7, "Dist. Máxima:");
-    store.EliminateBorders = program.form.cbeb.Checked;
-    store.SortPointsByX(1, store.NextPoint - 1);
-    store.Triangulate();
 }
 
 } // namespace dtm

@@ -50,6 +50,12 @@ public:
     std::atomic<bool> CalcTerminated{false};
     std::int32_t RunStatus = 1;         // written to dtm.esp: 1 done, 0 cancelled or failed
     std::string ImportedFileName;       // set when a text point cloud was loaded directly
+    std::int32_t ExclusionLayerCount = 0; // from line 1 of dtm.axc
+    std::int32_t LimitPresent = 0;        // 1 when dtm.arr holds a limit
+    std::int32_t LayerCount = 0;          // shown in Label17
+    std::string CurveMode;                // "PLINE" or "SPLINE", set when a run starts
+    bool RunStarted = false;              // "Calcular" was pressed (there is a Tcalc)
+    bool RunInProgress = false;
 
     // False after a start or reload whose loading failed: the survey in the
     // store is incomplete and must not be calculated.
@@ -57,6 +63,8 @@ public:
 
     // Every text the program shows passes through here.
     std::string StatusText(const std::string& text) const { return host.translate(text); }
+    // A translated format with its one "%s" replaced by `value`.
+    std::string StatusText(const std::string& format, const std::string& value) const;
     void ShowMessage(const std::string& text) { host.showMessage(StatusText(text)); }
 
     // The start routine as the window calls it: errors are shown, and a failed
@@ -71,10 +79,6 @@ public:
     // dtm.esp := RunStatus, with no line end. Throws IoError when it cannot be written.
     void WriteRunStatus() const;
 };
-
-// Copies the thresholds of the window into the store, sorts the points and
-// triangulates them. Throws Error when a threshold is not a number.
-void TriangulateWithFormSettings(Program& program);
 
 // The start routine: loads the survey and applies the limits that guard a run.
 // reload = false at the first show, true when only the points are read again.

@@ -1,4 +1,5 @@
 // Loading dtm.dat, both passes included, as the start routine does it.
+#include "app/batch_host.h"
 #include "app/program.h"
 
 #include <benchmark/benchmark.h>
@@ -11,13 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct QuietHost : dtm::RunHost {
-    void processMessages() override {}
-    void repaint() override {}
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-};
 
 // A suite folder with n survey-like points (millimetre coordinates, CR LF).
 std::filesystem::path makeSuite(long n)
@@ -43,7 +37,7 @@ void BM_LoadExchangePoints(benchmark::State& state)
     const auto dir = makeSuite(n);
     const auto bytes = std::filesystem::file_size(dir / "dtm.dat");
     for (auto _ : state) {
-        QuietHost host;
+        dtm::BatchHost host(true, true);
         dtm::Program program(host, dtm::SuiteFolder(dir));
         if (!program.Start(false) || program.PointCount != n)
             state.SkipWithError("load failed");

@@ -18,12 +18,6 @@ constexpr std::size_t kVersionWidth = 10;  // characters of line 1 holding the C
 constexpr std::int64_t kSlotsPerSegment = 5; // point slots reserved per constraint segment
 constexpr std::int64_t kSpareSlots = 3;
 
-std::string replacePlaceholder(std::string format, const std::string& value)
-{
-    if (const auto at = format.find("%s"); at != std::string::npos)
-        format.replace(at, 2, value);
-    return format;
-}
 
 } // namespace
 
@@ -59,7 +53,7 @@ void LoadExchangePoints(Program& program)
 
     program.DrawingScale = reader.readNumber();
     program.form.Label16.Caption =
-        replacePlaceholder(program.StatusText("Escala 1/%s"), General(program.DrawingScale));
+        program.StatusText("Escala 1/%s", General(program.DrawingScale));
 
     const bool skipZero = program.form.cbtc0.Checked;
     while (!reader.eof()) {

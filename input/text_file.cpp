@@ -107,6 +107,20 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
 }
 
+std::vector<std::string> splitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const auto end = bytes.find('\n');
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
 long countLines(std::string_view bytes)
 {
     const long breaks = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));

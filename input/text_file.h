@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dtm {
 
@@ -22,6 +23,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 // Lines as a text-file reader sees them: every line end counts one line, and a
 // last line without a line end counts too. An empty file has no lines.
 long countLines(std::string_view bytes);
+
+// The lines of a text file as a line reader sees them: without their CR LF or
+// LF, and no empty line after a final line end. Bytes stay code page 1252.
+std::vector<std::string> splitLines(std::string_view bytes);
 
 // The file name as it appears in messages (UTF-8).
 std::string displayName(const std::filesystem::path& path);

@@ -101,7 +101,7 @@ TEST(PrepareStart, DeletesTheRunStatusAndSetsItToOne)
 TEST(PrepareStart, SelectedCurvesSwitchToSimplification)
 {
     ProgramFixture f;
-    f.program->form.ListBox1.Items = {"CURVAS SELECIONADAS >"};
+    f.suite.write("dtm.lob", "1\r\nCURVAS SELECIONADAS >\r\n");
     f.start(gridPoints(3));
     const FormState& form = f.program->form;
     EXPECT_FALSE(form.cbeb.Checked);

@@ -2,7 +2,9 @@
 """Opens drawings of both versions, with faces and triangle numbers, in two
 independent DXF readers: ezdxf (with its audit) and GDAL's ogrinfo.
 
-usage: real_readers_test.py WRITE_DRAWING_TOOL SURVEY_DIR
+The drawing dtm-batch writes for the example survey is opened the same way.
+
+usage: real_readers_test.py WRITE_DRAWING_TOOL SURVEY_DIR DTM_BATCH EXAMPLE_DIR
 """
 import re
 import shutil
@@ -12,7 +14,7 @@ import tempfile
 
 import ezdxf
 
-tool, survey = sys.argv[1], sys.argv[2]
+tool, survey, batch, example = sys.argv[1:5]
 failures = []
 
 
@@ -61,6 +63,27 @@ for version in (14, 15):
         if count:
             check(f"v{version}: ogrinfo counts faces and numbers", int(count.group(1)) == 2 * faces,
                   f"{count.group(1)} != {2 * faces}")
+
+def open_in_both(label, path, faces):
+    doc = ezdxf.readfile(path)
+    auditor = doc.audit()
+    check(f"{label}: ezdxf's audit finds nothing to report or fix",
+          not auditor.has_errors and not auditor.has_fixes,
+          "; ".join(str(e.message) for e in (auditor.errors + auditor.fixes)[:5]))
+    check(f"{label}: ezdxf reads every face", len(doc.modelspace().query("3DFACE")) == faces)
+    ogr = subprocess.run(["ogrinfo", "-ro", "-al", "-so", path], capture_output=True, text=True)
+    count = re.search(r"Feature Count: (\d+)", ogr.stdout)
+    check(f"{label}: ogrinfo counts every face", count is not None and int(count.group(1)) == faces,
+          ogr.stdout[-300:] + ogr.stderr[-300:])
+
+
+with tempfile.TemporaryDirectory() as work:
+    shutil.copytree(example, work, dirs_exist_ok=True)
+    run = subprocess.run([batch, "--folder", work, "--quiet"], capture_output=True, text=True)
+    summary = re.search(r"Concluído: \d+ pontos, (\d+) triângulos", run.stdout)
+    check("dtm-batch calculates the example", run.returncode == 0 and summary is not None, run.stderr)
+    if summary:
+        open_in_both("dtm-batch example", f"{work}/dtm.dxf", int(summary.group(1)))
 
 print(f"{len(failures)} failed")
 sys.exit(1 if failures else 0)

@@ -5,7 +5,9 @@
 #include "app/host.h"
 
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::deque<bool> answers; // answers to askYesNo, in order; Yes when empty
+    std::optional<std::filesystem::path> saveFile; // the save dialog's answer
+    std::vector<std::string> dialogs;              // filters the save dialog was shown with
+    int closes = 0;
     int pumps = 0;
     int repaints = 0;
     std::function<void()> onPump; // what a user does while messages are processed
@@ -27,6 +32,13 @@ public:
             onPump();
     }
     void repaint() override { ++repaints; }
+    std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
+                                                      const std::string&) override
+    {
+        dialogs.push_back(filter);
+        return saveFile;
+    }
+    void closeWindow() override { ++closes; }
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool askYesNo(const std::string& caption, const std::string& text) override
     {

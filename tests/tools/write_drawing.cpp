@@ -5,7 +5,9 @@
 //   dtm_test_write_drawing FOLDER VERSION [--numbers]
 //
 // Prints the number of faces written.
+#include "app/batch_host.h"
 #include "app/program.h"
+#include "app/run.h"
 #include "dxf/drawing.h"
 #include "dxf/faces.h"
 
@@ -14,17 +16,6 @@
 #include <cstring>
 #include <exception>
 
-namespace {
-
-struct QuietHost : dtm::RunHost {
-    void processMessages() override {}
-    void repaint() override {}
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
-    bool askYesNo(const std::string&, const std::string&) override { return true; }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -32,13 +23,13 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        QuietHost host;
+        dtm::BatchHost host(true, true);
         dtm::Program program(host, dtm::SuiteFolder(argv[1]));
         if (!program.Start(false))
             return 1;
         program.CadVersion = std::atoi(argv[2]);
         program.form.cbdesnuntri.Checked = argc > 3 && std::strcmp(argv[3], "--numbers") == 0;
-        dtm::TriangulateWithFormSettings(program);
+        dtm::PrepareSurface(program);
         dtm::OpenDrawing(program);
         dtm::SetTextMetrics(program);
         dtm::WriteTriangulationFaces(program);

@@ -1,0 +1,187 @@
+#include "app/run.h"
+
+#include "support/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace dtm {
+namespace {
+
+using test::ProgramFixture;
+
+std::string survey()
+{
+    std::string s = "15\r\n1000\r\n";
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j)
+            s += std::to_string(660000 + 10 * i + (j % 2)) + " " + std::to_string(7196000 + 10 * j) + " " +
+                 std::to_string(800 + (i * j) % 7) + "\r\n";
+    return s;
+}
+
+struct Loaded : ProgramFixture {
+    Loaded() { EXPECT_TRUE(start(survey())); }
+    Program& p() { return *program; }
+    bool drawingEnds() const
+    {
+        const std::string d = suite.read("dtm.dxf");
+        return d.size() > 10 && d.substr(d.size() - 10) == "  0\r\nEOF\r\n";
+    }
+};
+
+TEST(Run, ADrawingRunWritesTheDrawingAndTheSettingsAndCloses)
+{
+    Loaded f;
+    f.p().form.Edit8.Text = "MDT";
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+    EXPECT_TRUE(f.drawingEnds());
+    EXPECT_NE(f.suite.read("dtm.dxf").find("3DFACE"), std::string::npos);
+    EXPECT_EQ(f.suite.read("dtm.cfg").substr(0, 5), "MDT\r\n");
+    EXPECT_EQ(f.p().RunStatus, 1);
+    EXPECT_EQ(f.host.closes, 1);
+    EXPECT_EQ(f.p().CurveMode, "SPLINE"); // the default segment kind is 1
+    EXPECT_FALSE(f.p().form.Button2.Visible);
+    EXPECT_TRUE(f.p().form.pb2.Visible);
+    EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
+    EXPECT_FALSE(f.suite.exists("dtm2.dat"));
+    // One run per program.
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::NotStarted);
+    EXPECT_EQ(f.host.closes, 1);
+}
+
+TEST(Run, FacesFollowTheirSwitches)
+{
+    const struct {
+        bool cb3, dx10;
+        std::optional<std::string> arg;
+        bool faces;
+    } cases[] = {
+        {true, false, std::nullopt, true},
+        {false, false, std::nullopt, false},
+        {true, true, std::nullopt, false},
+        {false, false, "naotriangular", true},
+        {false, true, "NAOTRIANGULAR", false},
+    };
+    for (const auto& c : cases) {
+        ProgramFixture f(c.arg);
+        ASSERT_TRUE(f.start(survey()));
+        f.program->form.cb3.Checked = c.cb3;
+        f.program->form.dx10.Checked = c.dx10;
+        f.program->form.rg1.ItemIndex = 0;
+        EXPECT_EQ(Button2Click(*f.program), RunOutcome::Finished);
+        EXPECT_EQ(f.suite.read("dtm.dxf").find("3DFACE") != std::string::npos, c.faces)
+            << c.cb3 << c.dx10 << c.arg.value_or("");
+        EXPECT_EQ(f.program->CurveMode, "PLINE");
+    }
+}
+
+TEST(Run, CancelDuringEachLongStage)
+{
+    // Pump 3 falls in the triangulation, pump 40 in the faces.
+    for (int pump : {3, 40}) {
+        for (bool yes : {true, false}) {
+            Loaded f;
+            f.suite.write("dtm.dxf", "the previous drawing");
+            f.host.answers = {yes};
+            f.host.onPump = [&] {
+                if (f.host.pumps == pump)
+                    Button1Click(f.p());
+            };
+            const RunOutcome outcome = Button2Click(f.p());
+            ASSERT_EQ(f.host.questions.size(), 1u) << pump;
+            EXPECT_EQ(f.host.questions[0], "Cancelar o Processo: Deseja cancelar o cálculo das curvas ?");
+            EXPECT_EQ(f.host.closes, 1);
+            if (yes) {
+                EXPECT_EQ(outcome, RunOutcome::Cancelled) << pump;
+                EXPECT_EQ(f.p().RunStatus, 0);
+                EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+                EXPECT_FALSE(f.suite.exists("dtm.cfg"));
+                EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
+                Button1Click(f.p()); // already cancelled: nothing more is asked
+                EXPECT_EQ(f.host.questions.size(), 1u);
+            } else {
+                EXPECT_EQ(outcome, RunOutcome::Finished) << pump;
+                EXPECT_EQ(f.p().RunStatus, 1);
+                EXPECT_TRUE(f.drawingEnds());
+                EXPECT_TRUE(f.suite.exists("dtm.cfg"));
+            }
+        }
+    }
+}
+
+TEST(Run, CancelarWithoutARunCloses)
+{
+    Loaded f;
+    Button1Click(f.p());
+    EXPECT_EQ(f.p().RunStatus, 0);
+    EXPECT_EQ(f.host.closes, 1);
+    EXPECT_TRUE(f.host.questions.empty());
+}
+
+TEST(Run, TheExportPath)
+{
+    {
+        Loaded f;
+        f.p().form.dx2.Checked = true;
+        dx2Click(f.p().form);
+        f.host.saveFile = f.suite.path("modelo.mdt");
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(f.host.dialogs, std::vector<std::string>{"Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt"});
+        EXPECT_EQ(f.suite.read("modelo.mdt").substr(0, 20), "Modelo Digital V-2\r\n");
+        EXPECT_FALSE(f.suite.exists("dtm.dxf"));
+        EXPECT_FALSE(f.suite.exists("dtm.cfg")); // the export path saves no settings
+        EXPECT_EQ(f.p().RunStatus, 1);
+    }
+    {
+        Loaded f; // the dialog cancelled: nothing is computed
+        f.p().form.dx1.Checked = false;
+        dx1Click(f.p().form);
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(f.p().store.TriangleCount, 0);
+        EXPECT_EQ(f.p().RunStatus, 1);
+        EXPECT_EQ(f.host.closes, 1);
+    }
+}
+
+TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        TEdit FormState::*edit;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {&FormState::Edit7, "abc", "\"Dist. Máxima:\" = \"abc\" não é um número válido."},
+        {&FormState::Edit10, "", "\"Âng. Mínimo\" = \"\" não é um número válido."},
+        {&FormState::Edit1, "0", "O intervalo das curvas mestras = \"0\" precisa ser maior que zero."},
+        {&FormState::Edit2, "-1", "O intervalo das curvas auxiliares = \"-1\" precisa ser maior que zero."},
+        {&FormState::Edit2, "1,5", "O intervalo das curvas auxiliares = \"1,5\" não é um número válido."},
+    };
+    for (const auto& c : cases) {
+        Loaded f;
+        f.suite.write("dtm.dxf", "the previous drawing");
+        f.p().form.*c.edit = TEdit{{}, c.text};
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Refused) << c.text;
+        EXPECT_EQ(f.host.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+        EXPECT_FALSE(f.suite.exists("dtm.cfg"));
+        EXPECT_EQ(f.host.closes, 0);        // the window stays for a correction
+        EXPECT_TRUE(f.p().form.Button2.Enabled);
+        (f.p().form.*c.edit).Text = "5";
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished); // and then runs
+    }
+}
+
+TEST(Run, AnOutputErrorIsNoSuccess)
+{
+    Loaded f;
+    std::filesystem::create_directory(f.suite.path("dtm.dxf.tmp")); // the drawing cannot be created
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Failed);
+    EXPECT_EQ(f.p().RunStatus, 0);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find("dtm.dxf"), std::string::npos) << f.host.messages[0];
+    EXPECT_EQ(f.host.closes, 1);
+    EXPECT_FALSE(f.suite.exists("dtm.cfg"));
+}
+
+} // namespace
+} // namespace dtm
