@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dtm {
 
@@ -54,6 +55,14 @@ public:
     std::int32_t LimitPresent = 0;        // 1 when dtm.arr holds a limit
     std::int32_t LayerCount = 0;          // shown in Label17
     std::string CurveMode;                // "PLINE" or "SPLINE", set when a run starts
+
+    // Contour levels, 1-based (slot 0 holds no level), ascending when built
+    // from the intervals; names only with AutoMode.
+    std::vector<long double> ContourLevels;
+    std::vector<std::string> ContourLevelNames;
+    std::int32_t ContourLevelCount = 0;
+    std::int32_t LevelIndex = 0;          // the level being traced and written
+    std::string CurLayer;                 // its layer
     bool RunStarted = false;              // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;
 
