@@ -1,0 +1,261 @@
+#include "contour/trace.h"
+
+#include "app/program.h"
+#include "contour/simplify.h"
+#include "dxf/contour_writers.h"
+#include "dxf/group_writer.h"
+#include "dxf/handles.h"
+#include "input/number_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace dtm {
+namespace {
+
+constexpr long double kSegmentTolerance = 0.001L;   // metres: segment ends that meet
+constexpr long double kFlatEpsilon = 1e-10L;         // keeps t finite when two corners share Z
+// t may leave [0, 1] by rounding only. A slack of 0.001 (a tenth of a percent
+// of the edge) put crossing points outside their triangle, off the level and
+// off the neighbour's crossing, which broke curves apart.
+constexpr long double kCrossingSlack = 1e-9L;
+constexpr long double kSameCorner = 1e-8L;           // metres: both crossings are the corner A
+constexpr long double kShortSegment = 1e-4L;         // metres: a touch, not a segment
+constexpr long double kMasterTolerance = 0.0001L;
+
+struct Crossing {
+    long double x = 0, y = 0;
+};
+
+bool crossing(const TVertex& u, const TVertex& v, long double level, long double eps, Crossing& out)
+{
+    const long double t = (level - u.Z) / (static_cast<long double>(v.Z) - u.Z + eps);
+    if (!(t >= -kCrossingSlack && t <= 1 + kCrossingSlack))
+        return false;
+    const long double f = std::clamp(t, 0.0L, 1.0L); // on the edge, never beyond its corners
+    out.x = u.X + (static_cast<long double>(v.X) - u.X) * f;
+    out.y = u.Y + (static_cast<long double>(v.Y) - u.Y) * f;
+    return true;
+}
+
+bool meets(const tPonto& a, const tPonto& b)
+{
+    return std::fabs(static_cast<long double>(a.X) - b.X) < kSegmentTolerance &&
+           std::fabs(static_cast<long double>(a.Y) - b.Y) < kSegmentTolerance;
+}
+
+// The untaken segment ends near a point, found through a grid of cells two
+// tolerances wide: anything within the tolerance lies in the 3 x 3 cells
+// around the point's own.
+class EndIndex {
+public:
+    explicit EndIndex(const TDelaunay& store) : store_(store)
+    {
+        for (std::int32_t s = 1; s < store.NextLine; ++s) {
+            const TLinha& l = store.Linhas[s];
+            cells_[key(l.X1, l.Y1)].push_back(s);
+            cells_[key(l.X2, l.Y2)].push_back(s);
+        }
+    }
+
+    // The lowest untaken segment above `after` with an end within the
+    // tolerance of the absolute point p; sets `secondEnd` when only its
+    // second end meets. 0 when there is none.
+    std::int32_t next(const tPonto& p, std::int32_t after, bool& secondEnd) const
+    {
+        const double rx = static_cast<double>(p.X - store_.OriginX);
+        const double ry = static_cast<double>(p.Y - store_.OriginY);
+        const std::int64_t cx = cell(rx), cy = cell(ry);
+        std::int32_t best = 0;
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy) {
+                const auto it = cells_.find(pack(cx + dx, cy + dy));
+                if (it == cells_.end())
+                    continue;
+                for (std::int32_t s : it->second)
+                    if (s > after && (best == 0 || s < best) && store_.Linhas[s].Ignore == 0 &&
+                        (meetsEnd(p, s, false) || meetsEnd(p, s, true)))
+                        best = s;
+            }
+        if (best != 0)
+            secondEnd = !meetsEnd(p, best, false);
+        return best;
+    }
+
+    bool meetsEnd(const tPonto& p, std::int32_t s, bool second) const
+    {
+        const TLinha& l = store_.Linhas[s];
+        const long double x = store_.OriginX + (second ? l.X2 : l.X1);
+        const long double y = store_.OriginY + (second ? l.Y2 : l.Y1);
+        return std::fabs(p.X - x) < kSegmentTolerance && std::fabs(p.Y - y) < kSegmentTolerance;
+    }
+
+private:
+    static constexpr double kCell = 2 * static_cast<double>(kSegmentTolerance);
+    static std::int64_t cell(double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); }
+    static std::int64_t pack(std::int64_t x, std::int64_t y) { return x * 1000003 + y; }
+    static std::int64_t key(double x, double y) { return pack(cell(x), cell(y)); }
+
+    const TDelaunay& store_;
+    std::unordered_map<std::int64_t, std::vector<std::int32_t>> cells_;
+};
+
+tPonto absolute(const TDelaunay& store, double x, double y)
+{
+    return tPonto{static_cast<double>(store.OriginX + x), static_cast<double>(store.OriginY + y)};
+}
+
+// The greedy pass. Each new curve starts at the first end of the lowest
+// untaken segment and grows, in segment order, by every untaken segment whose
+// end meets its current last point. Looking each next segment up in the end
+// index gives the same curves as scanning all segments for every curve.
+} // namespace
+
+void ChainGreedy(TDelaunay& store, tCurveList& curves)
+{
+    curves.clear();
+    store.SortLinesByX(1, store.NextLine - 1);
+    const EndIndex index(store);
+    for (std::int32_t i = 1; i < store.NextLine; ++i) {
+        if (store.Linhas[i].Ignore != 0)
+            continue;
+        tPontos curve;
+        curve.Pontos.push_back(absolute(store, store.Linhas[i].X1, store.Linhas[i].Y1));
+        bool second = false;
+        for (std::int32_t j = index.next(curve.Pontos.back(), 0, second); j != 0;
+             j = index.next(curve.Pontos.back(), j, second)) {
+            const TLinha& l = store.Linhas[j];
+            curve.Pontos.push_back(second ? absolute(store, l.X1, l.Y1) : absolute(store, l.X2, l.Y2));
+            store.Linhas[j].Ignore = 1;
+        }
+        curves.push_back(std::move(curve));
+    }
+}
+
+// Whole passes until one joins nothing; each pair is tried in four ways, in
+// order, on the curves as the earlier ways left them.
+void JoinCurvePieces(tCurveList& curves)
+{
+    const std::size_t n = curves.size();
+    if (n <= 1)
+        return;
+    bool merged;
+    do {
+        merged = false;
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j) {
+                auto& a = curves[i].Pontos;
+                auto& b = curves[j].Pontos;
+                if (i == j || a.empty() || b.empty())
+                    continue;
+                if (meets(a.back(), b.front())) {
+                    a.insert(a.end(), b.begin() + 1, b.end());
+                    b.clear();
+                    merged = true;
+                }
+                if (!b.empty() && meets(a.front(), b.back())) {
+                    b.insert(b.end(), a.begin() + 1, a.end());
+                    a.clear();
+                    merged = true;
+                }
+                if (!a.empty() && !b.empty() && meets(a.back(), b.back())) {
+                    a.insert(a.end(), b.rbegin() + 1, b.rend());
+                    b.clear();
+                    merged = true;
+                }
+                if (!a.empty() && !b.empty() && meets(a.front(), b.front())) {
+                    std::vector<tPonto> joined(b.rbegin(), b.rend());
+                    joined.insert(joined.end(), a.begin() + 1, a.end());
+                    b = std::move(joined);
+                    a.clear();
+                    merged = true;
+                }
+            }
+    } while (merged);
+}
+
+
+std::int64_t BuildLevelTable(long double elevationMin, long double elevationMax,
+                             long double masterInterval, long double auxInterval,
+                             std::vector<long double>* levels, std::int64_t limit)
+{
+    long double s = elevationMin >= 0 ? std::trunc(elevationMin / 10) * 10 : std::trunc(elevationMin - 1);
+    if (s / masterInterval != 0)
+        s = std::trunc(s / masterInterval) * masterInterval - (elevationMin >= 0 ? 0 : masterInterval);
+    if (levels)
+        levels->assign(1, 0.0L);
+    std::int64_t count = 0;
+    while (s <= elevationMax + 1 && count <= limit) {
+        ++count;
+        if (levels)
+            levels->push_back(std::nearbyint(s * 1000) / 1000);
+        s += auxInterval;
+    }
+    return count;
+}
+
+bool IsMasterLevel(long double level, long double masterInterval)
+{
+    const long double q = level / masterInterval;
+    return std::fabs(q - std::floor(q + 0.0005L)) < kMasterTolerance;
+}
+
+void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow)
+{
+    for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
+        TTriangle& tri = store.Triangle[t];
+        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
+        if (markBelow && level > c.Z)
+            tri.Removed = 1; // wholly below this and every later level
+        if (tri.Removed != 0)
+            continue;
+        if (level < a.Z)
+            break; // every later triangle starts higher
+        if (a.X == b.X && a.X == c.X && a.Y == b.Y && a.Y == c.Y)
+            continue;
+        const long double eps = (a.Z == b.Z || a.Z == c.Z || b.Z == c.Z) ? kFlatEpsilon : 0;
+        const long double zTop = std::max({a.Z, b.Z, c.Z});
+        const long double zBottom = std::min({a.Z, b.Z, c.Z});
+        if (zTop < level || zBottom > level)
+            continue;
+        // An edge lying on the level is drawn by the triangle above it, except at the last level.
+        if (level == zTop && !isLast &&
+            ((a.Z == b.Z && c.Z < zTop) || (a.Z == c.Z && b.Z < zTop) || (b.Z == c.Z && a.Z < zTop)))
+            continue;
+        if (zBottom == zTop)
+            continue;
+
+        // P on A-B and Q on A-C make the segment, unless both are the corner A;
+        // otherwise the segment runs from A-B (or A-C) to B-C.
+        Crossing p, q, ac;
+        const bool abCrossed = crossing(a, b, level, eps, p);
+        const bool acCrossed = crossing(a, c, level, eps, ac);
+        const bool aToA = abCrossed && acCrossed &&
+                          (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
+        if (aToA) {
+            q = ac;
+        } else {
+            if (!abCrossed || acCrossed) {
+                if (!acCrossed)
+                    continue;
+                p = ac;
+            }
+            if (!crossing(b, c, level, eps, q))
+                continue;
+        }
+        if (std::fabs(p.x - q.x) < kShortSegment && std::fabs(p.y - q.y) < kShortSegment)
+            continue;
+        store.AddLine(static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(q.x),
+                      static_cast<double>(q.y));
+    }
+}
+
+void ChainSegments(TDelaunay& store, tCurveList& curves)
+{
+    ChainGreedy(store, curves);
+    JoinCurvePieces(curves);
+}
+
+} // namespace dtm

@@ -1,0 +1,333 @@
+#include "contour/trace.h"
+#include "tin/delaunay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+
+namespace dtm {
+namespace {
+
+using LD = long double;
+
+TEST(BuildLevelTable, FromTheIntervals)
+{
+    const struct {
+        LD min, max, master, aux;
+        std::vector<LD> levels, masters;
+    } cases[] = {
+        {123.4L, 131.2L, 5, 1, {120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132}, {120, 125, 130}},
+        {-3.5L, 2, 5, 1, {-5, -4, -3, -2, -1, 0, 1, 2, 3}, {-5, 0}},
+        {0.2L, 1.1L, 1, 0.25L, {0, 0.25L, 0.5L, 0.75L, 1, 1.25L, 1.5L, 1.75L, 2}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        std::vector<LD> levels;
+        const auto n = BuildLevelTable(c.min, c.max, c.master, c.aux, &levels);
+        ASSERT_EQ(n, static_cast<std::int64_t>(c.levels.size()));
+        EXPECT_EQ(std::vector<LD>(levels.begin() + 1, levels.end()), c.levels);
+        std::vector<LD> masters;
+        for (std::size_t k = 1; k < levels.size(); ++k)
+            if (IsMasterLevel(levels[k], c.master))
+                masters.push_back(levels[k]);
+        EXPECT_EQ(masters, c.masters);
+    }
+    // Counting stops past the limit, so a huge table is never built.
+    EXPECT_GT(BuildLevelTable(0, 1e9L, 5, 0.001L, nullptr), kMaxContourLevels);
+}
+
+// One triangle A, B, C with the given elevations, the level cut and chained.
+std::vector<tPontos> cutOne(LD za, LD zb, LD zc, LD level, bool isLast = false)
+{
+    TDelaunay s;
+    s.AllocateArrays(3);
+    s.Reset();
+    s.AddPoint(0, 0, static_cast<double>(za));
+    s.AddPoint(10, 0, static_cast<double>(zb));
+    s.AddPoint(0, 10, static_cast<double>(zc));
+    s.TriangleCount = 1;
+    s.Triangle[1] = TTriangle{1, 2, 3, 0};
+    s.SortTrianglesByZ(1, 1);
+    s.NextLine = 1;
+    CutTrianglesAtLevel(s, level, isLast, true);
+    tCurveList curves;
+    if (s.NextLine > 1)
+        ChainSegments(s, curves);
+    return curves;
+}
+
+TEST(CutTrianglesAtLevel, SpecialTriangles)
+{
+    // The level at the middle corner: from that corner to the opposite edge.
+    auto c = cutOne(0, 5, 10, 5);
+    ASSERT_EQ(c.size(), 1u);
+    ASSERT_EQ(c[0].Pontos.size(), 2u);
+    const auto has = [&](double x, double y) {
+        for (const auto& p : c[0].Pontos)
+            if (std::fabs(p.X - x) < 1e-9 && std::fabs(p.Y - y) < 1e-9)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(10, 0));
+    EXPECT_TRUE(has(0, 5));
+
+    EXPECT_EQ(cutOne(5, 5, 10, 5).size(), 1u);        // edge on the level, third corner above: drawn
+    EXPECT_TRUE(cutOne(0, 5, 5, 5).empty());          // third corner below: the triangle above draws it
+    EXPECT_EQ(cutOne(0, 5, 5, 5, true).size(), 1u);   // unless this is the last level
+    EXPECT_TRUE(cutOne(5, 5, 5, 5, true).empty());    // flat
+    EXPECT_TRUE(cutOne(5, 6, 7, 5).empty());          // touched at one corner
+    EXPECT_TRUE(cutOne(1, 2, 3, 7).empty());          // below
+}
+
+// --- Oracles on whole surfaces ----------------------------------------------
+
+struct Surface {
+    std::unique_ptr<TDelaunay> store = std::make_unique<TDelaunay>();
+    std::vector<TTriangle> triangles; // the surface, as triangulated
+};
+
+double terrain(double x, double y)
+{
+    return 100 + 8 * std::sin(x / 23.0) * std::cos(y / 17.0) + 0.05 * x + 3 * std::exp(-((x - 60) * (x - 60) + (y - 40) * (y - 40)) / 400);
+}
+
+Surface makeSurface(bool grid, unsigned seed)
+{
+    Surface s;
+    TDelaunay& st = *s.store;
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 120);
+    std::vector<std::pair<double, double>> xy;
+    if (grid) {
+        for (int i = 0; i < 16; ++i)
+            for (int j = 0; j < 16; ++j)
+                xy.push_back({i * 8.0, j * 8.0});
+    } else {
+        for (int i = 0; i < 300; ++i)
+            xy.push_back({u(rng), u(rng)});
+    }
+    st.AllocateArrays(static_cast<std::int64_t>(xy.size()) + 3);
+    st.Reset();
+    st.SetOrigin(660000, 7196000);
+    st.MaxDistance = 500000;
+    for (const auto& [x, y] : xy)
+        st.AddPoint(x + 0.123, y + 6000.456, std::nearbyint(terrain(x, y) * 1000) / 1000);
+    st.Triangulate();
+    for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
+        if (st.Triangle[t].Removed == 0)
+            s.triangles.push_back(st.Triangle[t]);
+    return s;
+}
+
+LD cross(LD ax, LD ay, LD bx, LD by, LD cx, LD cy) { return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax); }
+
+// Elevation of the surface at an absolute point, by the triangle containing it.
+std::optional<LD> surfaceZ(const Surface& s, const tPonto& p)
+{
+    const TDelaunay& st = *s.store;
+    const LD x = p.X - st.OriginX, y = p.Y - st.OriginY;
+    for (const TTriangle& t : s.triangles) {
+        const TVertex &a = st.Vertex[t.P1], &b = st.Vertex[t.P2], &c = st.Vertex[t.P3];
+        const LD area = cross(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        const LD wa = cross(b.X, b.Y, c.X, c.Y, x, y) / area;
+        const LD wb = cross(c.X, c.Y, a.X, a.Y, x, y) / area;
+        const LD wc = 1 - wa - wb;
+        if (wa >= -1e-6 && wb >= -1e-6 && wc >= -1e-6) // absolute points carry 1e-9 m of rounding
+            return wa * a.Z + wb * b.Z + wc * c.Z;
+    }
+    return std::nullopt;
+}
+
+bool segmentsCross(const tPonto& p1, const tPonto& p2, const tPonto& q1, const tPonto& q2)
+{
+    const LD d1 = cross(q1.X, q1.Y, q2.X, q2.Y, p1.X, p1.Y), d2 = cross(q1.X, q1.Y, q2.X, q2.Y, p2.X, p2.Y);
+    const LD d3 = cross(p1.X, p1.Y, p2.X, p2.Y, q1.X, q1.Y), d4 = cross(p1.X, p1.Y, p2.X, p2.Y, q2.X, q2.Y);
+    const LD eps = 1e-9L;
+    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+}
+
+// The straightforward reference: every surface triangle cut on its own.
+LD referenceLength(const Surface& s, LD level)
+{
+    const TDelaunay& st = *s.store;
+    LD total = 0;
+    for (const TTriangle& t : s.triangles) {
+        const TVertex* v[3] = {&st.Vertex[t.P1], &st.Vertex[t.P2], &st.Vertex[t.P3]};
+        std::vector<std::pair<LD, LD>> pts;
+        for (int e = 0; e < 3; ++e) {
+            const TVertex &a = *v[e], &b = *v[(e + 1) % 3];
+            if ((a.Z - level) * (b.Z - level) < 0) {
+                const LD f = (level - a.Z) / (static_cast<LD>(b.Z) - a.Z);
+                pts.push_back({a.X + f * (b.X - a.X), a.Y + f * (b.Y - a.Y)});
+            }
+        }
+        if (pts.size() == 2)
+            total += std::hypot(pts[0].first - pts[1].first, pts[0].second - pts[1].second);
+    }
+    return total;
+}
+
+bool onBorder(const Surface& s, const tPonto& p)
+{
+    const TDelaunay& st = *s.store;
+    std::map<std::pair<int, int>, int> uses;
+    for (const TTriangle& t : s.triangles) {
+        const int c[3] = {t.P1, t.P2, t.P3};
+        for (int e = 0; e < 3; ++e)
+            ++uses[{std::min(c[e], c[(e + 1) % 3]), std::max(c[e], c[(e + 1) % 3])}];
+    }
+    const LD x = p.X - st.OriginX, y = p.Y - st.OriginY;
+    for (const auto& [edge, n] : uses) {
+        if (n != 1)
+            continue;
+        const TVertex &a = st.Vertex[edge.first], &b = st.Vertex[edge.second];
+        const LD len = std::hypot(static_cast<LD>(b.X) - a.X, static_cast<LD>(b.Y) - a.Y);
+        if (std::fabs(cross(a.X, a.Y, b.X, b.Y, x, y)) / len < 1e-6L &&
+            std::min(a.X, b.X) - 1e-6 <= x && x <= std::max(a.X, b.X) + 1e-6 &&
+            std::min(a.Y, b.Y) - 1e-6 <= y && y <= std::max(a.Y, b.Y) + 1e-6)
+            return true;
+    }
+    return false;
+}
+
+TEST(TraceContours, CurvesAgreeWithTheSurface)
+{
+    for (bool grid : {false, true}) {
+        Surface s = makeSurface(grid, 5);
+        TDelaunay& st = *s.store;
+        st.SortTrianglesByZ(1, st.TriangleCount);
+        std::vector<std::pair<LD, std::vector<tPontos>>> all;
+        // Elevations are whole millimetres and the levels lie half a millimetre
+        // off, so no corner sits on a level and the reference needs no special case.
+        for (LD level = 90.0005L; level <= 112; level += 1.0L) {
+            st.NextLine = 1;
+            CutTrianglesAtLevel(st, level, false, true);
+            tCurveList curves;
+            if (st.NextLine > 1)
+                ChainSegments(st, curves);
+            LD length = 0;
+            std::vector<tPontos> kept;
+            for (const auto& c : curves) {
+                if (c.Pontos.size() < 2)
+                    continue;
+                for (const tPonto& p : c.Pontos) {
+                    const auto z = surfaceZ(s, p);
+                    ASSERT_TRUE(z.has_value()) << "a curve point off the surface: " << std::setprecision(12) << p.X << " " << p.Y << " level " << static_cast<double>(level) << " grid " << grid;
+                    EXPECT_NEAR(static_cast<double>(*z), static_cast<double>(level), 1e-6);
+                }
+                for (std::size_t i = 1; i < c.Pontos.size(); ++i)
+                    length += std::hypot(static_cast<LD>(c.Pontos[i].X) - c.Pontos[i - 1].X,
+                                         static_cast<LD>(c.Pontos[i].Y) - c.Pontos[i - 1].Y);
+                const tPonto &first = c.Pontos.front(), &last = c.Pontos.back();
+                const bool closed = std::fabs(first.X - last.X) < 1e-3 && std::fabs(first.Y - last.Y) < 1e-3;
+                if (!closed) {
+                    EXPECT_TRUE(onBorder(s, first)) << grid << " level " << static_cast<double>(level);
+                    EXPECT_TRUE(onBorder(s, last)) << grid << " level " << static_cast<double>(level);
+                }
+                kept.push_back(c);
+            }
+            EXPECT_NEAR(static_cast<double>(length), static_cast<double>(referenceLength(s, level)), 1e-6)
+                << grid << " level " << static_cast<double>(level);
+            all.push_back({level, kept});
+        }
+        // No two pieces of contour cross, within a level or between levels.
+        std::vector<std::pair<tPonto, tPonto>> pieces;
+        for (const auto& [level, curves] : all)
+            for (const auto& c : curves)
+                for (std::size_t i = 1; i < c.Pontos.size(); ++i)
+                    pieces.push_back({c.Pontos[i - 1], c.Pontos[i]});
+        int crossings = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                crossings += segmentsCross(pieces[i].first, pieces[i].second, pieces[j].first, pieces[j].second);
+        EXPECT_EQ(crossings, 0) << grid;
+    }
+}
+
+// The chaining as the steps give it, scanning every segment for every curve:
+// the oracle for the indexed greedy pass.
+tCurveList literalChaining(TDelaunay& st)
+{
+    const auto abs = [&](double x, double y) {
+        return tPonto{static_cast<double>(st.OriginX + x), static_cast<double>(st.OriginY + y)};
+    };
+    const auto near = [&](const tPonto& e, double x, double y) {
+        return std::fabs(e.X - (st.OriginX + x)) < 0.001L && std::fabs(e.Y - (st.OriginY + y)) < 0.001L;
+    };
+    st.SortLinesByX(1, st.NextLine - 1);
+    tCurveList curves;
+    for (std::int32_t i = 1; i < st.NextLine; ++i) {
+        if (st.Linhas[i].Ignore)
+            continue;
+        tPontos c;
+        c.Pontos.push_back(abs(st.Linhas[i].X1, st.Linhas[i].Y1));
+        for (std::int32_t j = 1; j < st.NextLine; ++j) {
+            TLinha& l = st.Linhas[j];
+            if (l.Ignore)
+                continue;
+            if (near(c.Pontos.back(), l.X1, l.Y1)) {
+                c.Pontos.push_back(abs(l.X2, l.Y2));
+                l.Ignore = 1;
+            } else if (near(c.Pontos.back(), l.X2, l.Y2)) {
+                c.Pontos.push_back(abs(l.X1, l.Y1));
+                l.Ignore = 1;
+            }
+        }
+        curves.push_back(c);
+    }
+    return curves;
+}
+
+TEST(ChainSegments, GreedyPassMatchesTheLiteralScan)
+{
+    for (unsigned seed : {11u, 12u}) {
+        Surface s = makeSurface(seed == 12, seed);
+        TDelaunay& st = *s.store;
+        st.SortTrianglesByZ(1, st.TriangleCount);
+        for (LD level = 92; level <= 110; level += 0.5L) {
+            st.NextLine = 1;
+            CutTrianglesAtLevel(st, level, false, false);
+            const std::int32_t n = st.NextLine;
+            const std::vector<TLinha> saved(st.Linhas.begin(), st.Linhas.begin() + n);
+            const tCurveList expected = literalChaining(st);
+
+            std::copy(saved.begin(), saved.end(), st.Linhas.begin());
+            tCurveList greedy;
+            ChainGreedy(st, greedy);
+            ASSERT_EQ(greedy.size(), expected.size()) << static_cast<double>(level);
+            for (std::size_t c = 0; c < greedy.size(); ++c) {
+                ASSERT_EQ(greedy[c].Pontos.size(), expected[c].Pontos.size());
+                for (std::size_t k = 0; k < greedy[c].Pontos.size(); ++k) {
+                    EXPECT_EQ(greedy[c].Pontos[k].X, expected[c].Pontos[k].X);
+                    EXPECT_EQ(greedy[c].Pontos[k].Y, expected[c].Pontos[k].Y);
+                }
+            }
+        }
+    }
+}
+
+TEST(JoinCurvePieces, JoinsReversedAndBackwardPieces)
+{
+    // A closed square traced in four pieces, two of them backwards.
+    tCurveList curves = {
+        {{{0, 0}, {10, 0}}}, {{{10, 10}, {10, 0}}}, {{{0, 10}, {10, 10}}}, {{{0, 0}, {0, 10}}}};
+    JoinCurvePieces(curves);
+    std::vector<tPonto> joined;
+    int nonEmpty = 0;
+    for (const auto& c : curves)
+        if (!c.Pontos.empty()) {
+            ++nonEmpty;
+            joined = c.Pontos;
+        }
+    ASSERT_EQ(nonEmpty, 1);
+    ASSERT_EQ(joined.size(), 5u);
+    EXPECT_EQ(joined.front().X, joined.back().X); // a closed contour ends where it starts
+    EXPECT_EQ(joined.front().Y, joined.back().Y);
+}
+
+} // namespace
+} // namespace dtm
