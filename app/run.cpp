@@ -2,6 +2,8 @@
 
 #include "app/program.h"
 #include "app/settings.h"
+#include "contour/trace.h"
+#include "dxf/number_forms.h"
 #include "dxf/drawing.h"
 #include "dxf/faces.h"
 #include "dxf/terrain_model.h"
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace dtm {
@@ -40,6 +44,8 @@ bool settingsAreValid(Program& program)
         {form.Edit1, "O intervalo das curvas mestras", true},
         {form.Edit2, "O intervalo das curvas auxiliares", true},
     };
+    std::optional<double> values[std::size(checks)];
+    std::size_t k = 0;
     for (const Check& c : checks) {
         const auto v = numberOf(c.edit);
         if (!v) {
@@ -50,6 +56,21 @@ bool settingsAreValid(Program& program)
         if (c.positive && !(*v > 0)) {
             program.ShowMessage(std::string(c.what) + " = \"" + c.edit.Text +
                                 "\" precisa ser maior que zero.");
+            return false;
+        }
+        values[k++] = v;
+    }
+    // The level table has a fixed room; say how far the settings overshoot it.
+    if (program.LevelsFromIntervals && program.PointCount > 0) {
+        const long double master = *values[2], aux = *values[3];
+        if (BuildLevelTable(program.ElevationMin, program.ElevationMax, master, aux, nullptr) >
+            kMaxContourLevels) {
+            const long double start = LevelTableStart(program.ElevationMin, master);
+            const long double levels = std::floor((program.ElevationMax + 1 - start) / aux + 1e-9L) + 1;
+            program.ShowMessage("Com os intervalos " + form.Edit1.Text + " e " + form.Edit2.Text +
+                                " seriam " + General(levels) +
+                                " níveis de curvas; o máximo é " +
+                                std::to_string(kMaxContourLevels) + ".");
             return false;
         }
     }

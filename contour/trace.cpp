@@ -177,13 +177,19 @@ void JoinCurvePieces(tCurveList& curves)
 }
 
 
-std::int64_t BuildLevelTable(long double elevationMin, long double elevationMax,
-                             long double masterInterval, long double auxInterval,
-                             std::vector<long double>* levels, std::int64_t limit)
+long double LevelTableStart(long double elevationMin, long double masterInterval)
 {
     long double s = elevationMin >= 0 ? std::trunc(elevationMin / 10) * 10 : std::trunc(elevationMin - 1);
     if (s / masterInterval != 0)
         s = std::trunc(s / masterInterval) * masterInterval - (elevationMin >= 0 ? 0 : masterInterval);
+    return s;
+}
+
+std::int64_t BuildLevelTable(long double elevationMin, long double elevationMax,
+                             long double masterInterval, long double auxInterval,
+                             std::vector<long double>* levels, std::int64_t limit)
+{
+    long double s = LevelTableStart(elevationMin, masterInterval);
     if (levels)
         levels->assign(1, 0.0L);
     std::int64_t count = 0;

@@ -15,6 +15,9 @@ class TDelaunay;
 // Room of the level table.
 inline constexpr std::int64_t kMaxContourLevels = 150000;
 
+// The first level: at or below elevationMin, on a multiple of the master interval.
+long double LevelTableStart(long double elevationMin, long double masterInterval);
+
 // The levels from the intervals: a start value at or below ElevationMin on a
 // multiple of the master interval, then every auxiliary interval up to
 // ElevationMax + 1, each rounded to three decimals. Fills levels[1..count]

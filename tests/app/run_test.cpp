@@ -171,6 +171,18 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
     }
 }
 
+TEST(Run, SettingsThatOverflowTheLevelTableAreRefused)
+{
+    Loaded f; // elevations 800 to 806
+    f.suite.write("dtm.dxf", "the previous drawing");
+    f.p().form.Edit2.Text = "0.00001";
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Refused);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0],
+              "Com os intervalos 5 e 0.00001 seriam 700001 níveis de curvas; o máximo é 150000.");
+    EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+}
+
 TEST(Run, AnOutputErrorIsNoSuccess)
 {
     Loaded f;
