@@ -96,7 +96,7 @@ bool isClosed(const std::vector<tPonto>& points)
            std::fabs(static_cast<long double>(first.Y) - last.Y) < kSameCoordinate;
 }
 
-// Right-aligned in six characters, as group 73 has always been written.
+// Right-aligned in six characters; longer numbers as they are.
 std::string sixWide(std::int64_t value)
 {
     std::string text = std::to_string(value);
@@ -152,8 +152,10 @@ void writeSpline(Program& program, GroupWriter& out, const std::vector<tPonto>& 
         out.integer(gc::k74, 0);
         writeKnots(out, count);
     } else {
-        // Readers take the fit points from group 74: with 0 there they find a
-        // spline without any definition points.
+        // Group 74 carries the fit-point count, as it does in the drawings
+        // ezdxf writes. ezdxf reads the points whatever 74 says, but a reader
+        // that sizes its fit points from 74, as it sizes control points from
+        // 73, would find none behind a 0.
         out.integer(gc::k72, 0);
         out.integer(gc::k73, 0);
         out.integer(gc::k74, count);
@@ -193,6 +195,8 @@ void WriteContourSplines(Program& program, tCurveList& curves, std::int32_t high
         if (!IsDrawableCurve(points))
             continue;
         writeSpline(program, out, points, shape, master);
+        // The labels follow the curve as traced: the doubled ends of a short
+        // curve would give them end segments of no length, and so no turn.
         if (labels)
             WriteContourLabels(program, points, static_cast<std::int32_t>(points.size()) - 1);
     }
