@@ -146,9 +146,15 @@ int main(int argc, char** argv)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (outcome == dtm::RunOutcome::Finished) {
             const auto output = exportFile ? *exportFile : folder.file(dtm::files::kDrawing);
-            std::printf("Concluído: %d pontos, %d triângulos, %s, %.2f s\n",
-                        program.store.NextPoint - 1, dtm::SurfaceTriangleCount(program.store),
-                        output.string().c_str(), seconds);
+            if (exportFile)
+                std::printf("Concluído: %d pontos, %d triângulos, %s, %.2f s\n",
+                            program.store.NextPoint - 1, program.SurfaceTriangles,
+                            output.string().c_str(), seconds);
+            else
+                std::printf("Concluído: %d pontos, %d triângulos, %d níveis, %d curvas, %s, %.2f s\n",
+                            program.store.NextPoint - 1, program.SurfaceTriangles,
+                            program.ContourLevelCount, program.CurvesWritten,
+                            output.string().c_str(), seconds);
         } else if (outcome == dtm::RunOutcome::Cancelled) {
             std::printf("Cancelado: nenhum arquivo foi gravado.\n");
         }

@@ -105,7 +105,8 @@ RunOutcome drawingPath(Program& program)
     SetTextMetrics(program);
     if (facesWanted(program) && !cancelled(program))
         WriteTriangulationFaces(program);
-    // The contours are traced here.
+    if (!cancelled(program))
+        TraceContours(program);
     if (cancelled(program)) {
         program.drawing.Abandon();
         return RunOutcome::Cancelled;
@@ -146,6 +147,7 @@ void PrepareSurface(Program& program)
     // The duplicate-point report asks here whether to go on.
     store.Triangulate();
     // The limit and the exclusion areas trim the surface here.
+    program.SurfaceTriangles = SurfaceTriangleCount(store);
 }
 
 RunOutcome RunCalculation(Program& program)

@@ -31,6 +31,7 @@ void WriteContourPolylines(Program& program, tCurveList& curves, std::int32_t hi
         const std::vector<tPonto>& points = curves[c].Pontos;
         if (!IsDrawableCurve(points))
             continue;
+        ++program.CurvesWritten;
         out.text(gc::kEntity, "LWPOLYLINE");
         out.handle(gc::kHandle, *AdvanceHandleSeed(program, HandledItem::Polyline));
         out.text(gc::kSubclass, "AcDbEntity");
