@@ -22,7 +22,8 @@ check "example exits 0" test $rc -eq 0
 check "example reports its points" grep -q '^Num. Pontos: 4000$' <<<"$out"
 check "example reports its scale" grep -q '^Escala 1/1000$' <<<"$out"
 check "example can be calculated" grep -q '^Calcular: habilitado$' <<<"$out"
-check "example ends with a summary" grep -q "^Concluído: 4000 pontos, [0-9]* triângulos, $work/example/dtm.dxf, " <<<"$out"
+check "example ends with a summary" grep -q "^Concluído: 4000 pontos, [0-9]* triângulos, [0-9]* níveis, [1-9][0-9]* curvas, $work/example/dtm.dxf, " <<<"$out"
+check "example leaves eof in dtm.cur" test "$(tr -d '\r\n' <"$work/example/dtm.cur")" = eof
 check "example leaves 1 in dtm.esp" test "$(cat "$work/example/dtm.esp")" = 1
 check "example writes the drawing" test "$(tail -c 10 "$work/example/dtm.dxf" | tr -d '\r')" = $'  0\nEOF'
 check "example saves 18 lines of settings" test "$(wc -l <"$work/example/dtm.cfg")" -eq 18

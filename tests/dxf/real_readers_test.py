@@ -64,26 +64,44 @@ for version in (14, 15):
             check(f"v{version}: ogrinfo counts faces and numbers", int(count.group(1)) == 2 * faces,
                   f"{count.group(1)} != {2 * faces}")
 
-def open_in_both(label, path, faces):
+def open_in_both(label, path, faces, curves):
     doc = ezdxf.readfile(path)
     auditor = doc.audit()
+    # The short R12 frame has no tables, so its texts name a style it does not define.
+    fixes = [f for f in auditor.fixes if doc.dxfversion != "AC1009" or "undefined text style" not in f.message]
     check(f"{label}: ezdxf's audit finds nothing to report or fix",
-          not auditor.has_errors and not auditor.has_fixes,
-          "; ".join(str(e.message) for e in (auditor.errors + auditor.fixes)[:5]))
-    check(f"{label}: ezdxf reads every face", len(doc.modelspace().query("3DFACE")) == faces)
+          not auditor.has_errors and not fixes,
+          "; ".join(str(e.message) for e in (auditor.errors + fixes)[:5]))
+    msp = doc.modelspace()
+    check(f"{label}: ezdxf reads every face", len(msp.query("3DFACE")) == faces)
+    check(f"{label}: ezdxf reads every contour", len(msp.query("SPLINE LWPOLYLINE")) == curves,
+          f"{len(msp.query('SPLINE LWPOLYLINE'))} != {curves}")
+    check(f"{label}: master curves carry labels", len(msp.query("TEXT")) > 0)
     ogr = subprocess.run(["ogrinfo", "-ro", "-al", "-so", path], capture_output=True, text=True)
     count = re.search(r"Feature Count: (\d+)", ogr.stdout)
-    check(f"{label}: ogrinfo counts every face", count is not None and int(count.group(1)) == faces,
+    check(f"{label}: ogrinfo reads every entity", count is not None and int(count.group(1)) == len(msp),
           ogr.stdout[-300:] + ogr.stderr[-300:])
 
 
-with tempfile.TemporaryDirectory() as work:
-    shutil.copytree(example, work, dirs_exist_ok=True)
-    run = subprocess.run([batch, "--folder", work, "--quiet"], capture_output=True, text=True)
-    summary = re.search(r"Concluído: \d+ pontos, (\d+) triângulos", run.stdout)
-    check("dtm-batch calculates the example", run.returncode == 0 and summary is not None, run.stderr)
-    if summary:
-        open_in_both("dtm-batch example", f"{work}/dtm.dxf", int(summary.group(1)))
+# Polylines and control-point splines in the full frame, polylines in the short one.
+for version, kind in (("15", "0"), ("15", "1"), ("14", "0")):
+    with tempfile.TemporaryDirectory() as work:
+        shutil.copytree(example, work, dirs_exist_ok=True)
+        with open(f"{work}/dtm.dat", "rb") as f:
+            points = f.read().split(b"\r\n", 1)[1]
+        with open(f"{work}/dtm.dat", "wb") as f:
+            f.write(version.encode() + b"\r\n" + points)
+        settings = ["Triangulacao", "252", "5", "Curvas_Mestras", "32", "1", "Curvas_Auxiliares", "42",
+                    "500000", "5", "2mm", "1", "1", "0", "1", "1", kind, "4"]
+        with open(f"{work}/dtm.cfg", "w", newline="\r\n") as cfg:
+            cfg.write("\n".join(settings) + "\n")
+        run = subprocess.run([batch, "--folder", work, "--quiet"], capture_output=True, text=True)
+        summary = re.search(r"Concluído: \d+ pontos, (\d+) triângulos, \d+ níveis, (\d+) curvas", run.stdout)
+        check(f"dtm-batch calculates the example (version {version}, segments {kind})", run.returncode == 0 and summary is not None,
+              run.stdout + run.stderr)
+        if summary:
+            open_in_both(f"dtm-batch example (version {version}, segments {kind})", f"{work}/dtm.dxf", int(summary.group(1)),
+                         int(summary.group(2)))
 
 print(f"{len(failures)} failed")
 sys.exit(1 if failures else 0)
