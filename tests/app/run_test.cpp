@@ -77,22 +77,22 @@ TEST(Run, FacesFollowTheirSwitches)
 
 TEST(Run, CancelDuringEachLongStage)
 {
-    // Pump 3 falls in the triangulation, pump 40 in the faces.
-    for (int pump : {3, 40}) {
+    for (const char* stage : {"Calculando Triangulação . . .", "Desenhando Triangulação . . .",
+                              "Desenhando Curvas de Nível . . ."}) {
         for (bool yes : {true, false}) {
             Loaded f;
             f.suite.write("dtm.dxf", "the previous drawing");
             f.host.answers = {yes};
             f.host.onPump = [&] {
-                if (f.host.pumps == pump)
+                if (f.p().form.sb1.SimpleText == stage && f.host.questions.empty())
                     Button1Click(f.p());
             };
             const RunOutcome outcome = Button2Click(f.p());
-            ASSERT_EQ(f.host.questions.size(), 1u) << pump;
+            ASSERT_EQ(f.host.questions.size(), 1u) << stage;
             EXPECT_EQ(f.host.questions[0], "Cancelar o Processo: Deseja cancelar o cálculo das curvas ?");
             EXPECT_EQ(f.host.closes, 1);
             if (yes) {
-                EXPECT_EQ(outcome, RunOutcome::Cancelled) << pump;
+                EXPECT_EQ(outcome, RunOutcome::Cancelled) << stage;
                 EXPECT_EQ(f.p().RunStatus, 0);
                 EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
                 EXPECT_FALSE(f.suite.exists("dtm.cfg"));
@@ -100,10 +100,13 @@ TEST(Run, CancelDuringEachLongStage)
                 Button1Click(f.p()); // already cancelled: nothing more is asked
                 EXPECT_EQ(f.host.questions.size(), 1u);
             } else {
-                EXPECT_EQ(outcome, RunOutcome::Finished) << pump;
+                EXPECT_EQ(outcome, RunOutcome::Finished) << stage;
                 EXPECT_EQ(f.p().RunStatus, 1);
                 EXPECT_TRUE(f.drawingEnds());
                 EXPECT_TRUE(f.suite.exists("dtm.cfg"));
+            }
+            if (std::string(stage) == "Desenhando Curvas de Nível . . .") {
+                EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n") << yes;
             }
         }
     }
