@@ -1,0 +1,319 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<context>
+    <name>dtm</name>
+    <message>
+        <source>Âng. Mínimo</source>
+        <translation>Áng. Mínimo</translation>
+    </message>
+    <message>
+        <source>ÁREAS DE EXCLUSAO</source>
+        <translation>ÁREAS DE EXCLUCIÓN</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Terminar</translation>
+    </message>
+    <message>
+        <source>Cancelar o Processo</source>
+        <translation>Terminar el Proceso</translation>
+    </message>
+    <message>
+        <source>Coordenadas Cadastradas</source>
+        <translation>Coordenadas Catastradas</translation>
+    </message>
+    <message>
+        <source>Cor</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Cotar Curvas Mestras</source>
+        <translation>Cotar Curvas Directoras</translation>
+    </message>
+    <message>
+        <source>Curvas Auxiliares</source>
+        <translation>Curvas Intermedias</translation>
+    </message>
+    <message>
+        <source>CURVAS DE NÍVEL</source>
+        <translation>CURVAS DE NIVEL</translation>
+    </message>
+    <message>
+        <source>Curvas Mestras</source>
+        <translation>Curvas Directoras</translation>
+    </message>
+    <message>
+        <source>Curvas_Auxiliares</source>
+        <translation>Curvas_Intermedias</translation>
+    </message>
+    <message>
+        <source>Curvas_Mestras</source>
+        <translation>Curvas_Directoras</translation>
+    </message>
+    <message>
+        <source>Deseja cancelar o cálculo das curvas ?</source>
+        <translation>Desea terminar el cálculo de las curvas?</translation>
+    </message>
+    <message>
+        <source>Desenhar Triangulação</source>
+        <translation>Diseñar triangulación</translation>
+    </message>
+    <message>
+        <source>do Texto</source>
+        <translation>del Texto</translation>
+    </message>
+    <message>
+        <source>Eliminar Triangulação nas Bordas</source>
+        <translation>Eliminar triangulación en los bordes</translation>
+    </message>
+    <message>
+        <source>Grau de Suavização (1 a 6):</source>
+        <translation>Grado de Suavización</translation>
+    </message>
+    <message>
+        <source>Irradiações</source>
+        <translation>Radiaciones</translation>
+    </message>
+    <message>
+        <source>Layer</source>
+        <translation>Nivel</translation>
+    </message>
+    <message>
+        <source>Layers de Áreas de Exclusão</source>
+        <translation>Niveles de Áreas de Exclusión</translation>
+    </message>
+    <message>
+        <source>Layers de Linha Obrigatória</source>
+        <translation>Niveles de Línea Obligatoria</translation>
+    </message>
+    <message>
+        <source>LIMITE DAS CURVAS</source>
+        <translation>LIMITE DE LAS CURVAS</translation>
+    </message>
+    <message>
+        <source>LINHAS DE QUEBRA</source>
+        <translation>LÍNEA DE QUIEBRA</translation>
+    </message>
+    <message>
+        <source>LINHAS OBRIGATÓRIAS</source>
+        <translation>LÍNEAS OBLIGATORIAS</translation>
+    </message>
+    <message>
+        <source>Não Triangular  Cota = 0.00</source>
+        <translation>No Triangular Cota = 0.00</translation>
+    </message>
+    <message>
+        <source>Nenhum layer a processar.</source>
+        <translation>Ningún nivel a procesar.</translation>
+    </message>
+    <message>
+        <source>Num. Pontos:</source>
+        <translation>Núm. Puntos:</translation>
+    </message>
+    <message>
+        <source>Polilinha</source>
+        <translation>Polilínea</translation>
+    </message>
+    <message>
+        <source>PROCESSAR</source>
+        <translation>PROCESAR</translation>
+    </message>
+    <message>
+        <source>Qtde:</source>
+        <translation>Ctd.</translation>
+    </message>
+    <message>
+        <source>Qtde: %s</source>
+        <translation>Ctd:%s</translation>
+    </message>
+    <message>
+        <source>Segmentos das Curvas</source>
+        <translation>segmentos de las Curvas</translation>
+    </message>
+    <message>
+        <source>Sem Limite</source>
+        <translation>Sin Límite</translation>
+    </message>
+    <message>
+        <source>Spline com Pontos de Controle</source>
+        <translation>Spline con Puntos de Control</translation>
+    </message>
+    <message>
+        <source>Spline com Pontos de Passagem</source>
+        <translation>Spline con Puntos de Pasaje</translation>
+    </message>
+    <message>
+        <source>Tamanho:</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Triangulacao</source>
+        <translation>Triangulación</translation>
+    </message>
+    <message>
+        <source>Triangulação</source>
+        <translation>Triangulación</translation>
+    </message>
+    <message>
+        <source>Calcular</source>
+        <translation>Calcular</translation>
+    </message>
+    <message>
+        <source>Intervalo</source>
+        <translation>Intervalo</translation>
+    </message>
+    <message>
+        <source>Curvas 3D</source>
+        <translation>Curvas 3D</translation>
+    </message>
+    <message>
+        <source>Escala= 1/</source>
+        <translation>Escala= 1/</translation>
+    </message>
+    <message>
+        <source>Escala 1/%s</source>
+        <translation>Escala 1/%s</translation>
+    </message>
+    <message>
+        <source>Dist. Máxima:</source>
+        <translation>Dist. Máxima:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Poligonal</source>
+        <translation>Poligonal</translation>
+    </message>
+    <message>
+        <source>Arquivos XYZ do Lundero</source>
+        <translation>Arquivos XYZ do Lundero</translation>
+    </message>
+    <message>
+        <source>Arquivo de Modelo Digital do Terreno (*.mdt)</source>
+        <translation>Arquivo de Modelo Digital do Terreno (*.mdt)</translation>
+    </message>
+    <message>
+        <source>Arquivos TXT</source>
+        <translation>Arquivos TXT</translation>
+    </message>
+    <message>
+        <source>CÁLCULO DE CURVAS DE NÍVEL</source>
+        <translation>CÁLCULO DE CURVAS DE NIVEL</translation>
+    </message>
+    <message>
+        <source>Modelo Digital</source>
+        <translation>Modelo Digital</translation>
+    </message>
+    <message>
+        <source>Simplificar Curvas</source>
+        <translation>Simplificar Curvas</translation>
+    </message>
+    <message>
+        <source>Simplificar Curvas Grau de Simplificação</source>
+        <translation>Simplificar Curvas Grado de Simplificación</translation>
+    </message>
+    <message>
+        <source>Com Limite</source>
+        <translation>Con Límite</translation>
+    </message>
+    <message>
+        <source>Desenhar Modelo Digital e Curvas no CAD</source>
+        <translation>Dibujar Modelo Digital y Curvas en el CAD</translation>
+    </message>
+    <message>
+        <source>Exportar Modelo Digital para Arquivo</source>
+        <translation>Exportar Modelo Digital a Archivo</translation>
+    </message>
+    <message>
+        <source>Não desenhar Modelo Digital</source>
+        <translation>No dibujar Modelo Digital</translation>
+    </message>
+    <message>
+        <source>Desenhar Numero dos Triangulos</source>
+        <translation>Dibujar Número de los Triángulos</translation>
+    </message>
+    <message>
+        <source>Histórico</source>
+        <translation>Historial</translation>
+    </message>
+    <message>
+        <source>Visualizar</source>
+        <translation>Visualizar</translation>
+    </message>
+    <message>
+        <source>Histórico de Atualizações</source>
+        <translation>Historial de Actualizaciones</translation>
+    </message>
+    <message>
+        <source>Fechar</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Qtde: 0</source>
+        <translation>Ctd:0</translation>
+    </message>
+    <message>
+        <source>Qtde: </source>
+        <translation>Ctd:</translation>
+    </message>
+    <message>
+        <source>Calculando Triangulação . . .</source>
+        <translation>Calculando Triangulación . . .</translation>
+    </message>
+    <message>
+        <source>Classificando Triângulos . . .</source>
+        <translation>Clasificando Triángulos . . .</translation>
+    </message>
+    <message>
+        <source>Filtrando Triangulação . . .</source>
+        <translation>Filtrando Triangulación . . .</translation>
+    </message>
+    <message>
+        <source>Desenhando Triangulação . . .</source>
+        <translation>Dibujando Triangulación . . .</translation>
+    </message>
+    <message>
+        <source>Classificando Modelo Digital . . .</source>
+        <translation>Clasificando Modelo Digital . . .</translation>
+    </message>
+    <message>
+        <source>Desenhando Curvas de Nível . . .</source>
+        <translation>Dibujando Curvas de Nivel . . .</translation>
+    </message>
+    <message>
+        <source>Exportando Modelo Digital . . .</source>
+        <translation>Exportando Modelo Digital . . .</translation>
+    </message>
+    <message>
+        <source>O número máximo de curvas de nível foi excedido. Não será possível desenhar as curvas de nível.</source>
+        <translation>Se ha excedido el número máximo de curvas de nivel. No será posible dibujar las curvas de nivel.</translation>
+    </message>
+    <message>
+        <source>Triangulação não pode ser realizada com valores de coordenadas muito altos.</source>
+        <translation>La triangulación no puede realizarse con valores de coordenadas muy altos.</translation>
+    </message>
+    <message>
+        <source>Falta espaço para incluir ponto!!!</source>
+        <translation>¡¡¡Falta espacio para incluir el punto!!!</translation>
+    </message>
+    <message>
+        <source>Cálculo de Curvas de Nível V.%1- Sistema Lundero</source>
+        <translation>Cálculo de Curvas de Nivel V.%1- Sistema Lundero</translation>
+    </message>
+    <message>
+        <source>Arquivo de ajuda não encontrado: %1</source>
+        <translation>Archivo de ayuda no encontrado: %1</translation>
+    </message>
+    <message>
+        <source>Nenhum programa deste computador abre o arquivo de ajuda %1.</source>
+        <translation>Ningún programa de esta computadora abre el archivo de ayuda %1.</translation>
+    </message>
+    <message>
+        <source>Ajuda</source>
+        <translation>Ayuda</translation>
+    </message>
+</context>
+</TS>
