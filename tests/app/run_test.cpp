@@ -9,18 +9,8 @@ namespace {
 
 using test::ProgramFixture;
 
-std::string survey()
-{
-    std::string s = "15\r\n1000\r\n";
-    for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 15; ++j)
-            s += std::to_string(660000 + 10 * i + (j % 2)) + " " + std::to_string(7196000 + 10 * j) + " " +
-                 std::to_string(800 + (i * j) % 7) + "\r\n";
-    return s;
-}
-
 struct Loaded : ProgramFixture {
-    Loaded() { EXPECT_TRUE(start(survey())); }
+    Loaded() { EXPECT_TRUE(start(test::smallSurvey())); }
     Program& p() { return *program; }
     bool drawingEnds() const
     {
@@ -64,7 +54,7 @@ TEST(Run, FacesFollowTheirSwitches)
     };
     for (const auto& c : cases) {
         ProgramFixture f(c.arg);
-        ASSERT_TRUE(f.start(survey()));
+        ASSERT_TRUE(f.start(test::smallSurvey()));
         f.program->form.cb3.Checked = c.cb3;
         f.program->form.dx10.Checked = c.dx10;
         f.program->form.rg1.ItemIndex = 0;

@@ -1,30 +1,17 @@
 #include "dxf/contour_writers.h"
 
 #include "dxf/number_forms.h"
+#include "input/text_file.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace dtm {
 namespace {
 
 constexpr int kControlPoints = 1, kFitPoints = 2; // rg1 items
-
-std::vector<std::string> lines(const std::string& bytes)
-{
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(bytes);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
 
 tPontos curve(std::vector<tPonto> points)
 {
@@ -53,7 +40,7 @@ struct Splines {
     {
         WriteContourSplines(p, curves, static_cast<std::int32_t>(curves.size()) - 1);
     }
-    std::vector<std::string> written() const { return lines(p.drawing.Output->memory()); }
+    std::vector<std::string> written() const { return splitLines(p.drawing.Output->memory()); }
 };
 
 // The values following every occurrence of a group code line.
@@ -259,7 +246,7 @@ TEST(WriteContourSplines, MasterCurvesCarryTheirMarkAndLabels)
         const std::vector<tPonto> shortCurve = {{0, 0}, {10, 5}};
         const std::vector<tPonto> closed = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
         x.write({curve(shortCurve), curve({}), curve(closed)});
-        const auto w = lines(x.p.drawing.Output->memory());
+        const auto w = splitLines(x.p.drawing.Output->memory());
         const auto texts = std::count(w.begin(), w.end(), "TEXT");
         EXPECT_EQ(texts, c.labelled ? 3 : 0) << c.name; // an open curve two, a closed one one
         const auto mestra = std::count(w.begin(), w.end(), "MESTRA");

@@ -2,28 +2,15 @@
 
 #include "dxf/drawing.h"
 #include "dxf/number_forms.h"
+#include "input/text_file.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace dtm {
 namespace {
-
-std::vector<std::string> lines(const std::string& bytes)
-{
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(bytes);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
 
 // A program writing level 722.5 of layer `layer` into memory.
 struct Writer {
@@ -40,7 +27,7 @@ struct Writer {
         p.TextStyleName = "2mm";
         p.HandleSeed = 100;
     }
-    std::vector<std::string> written() const { return lines(p.drawing.Output->memory()); }
+    std::vector<std::string> written() const { return splitLines(p.drawing.Output->memory()); }
 };
 
 TEST(IsDrawableCurve, Cases)

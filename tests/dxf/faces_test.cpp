@@ -2,28 +2,15 @@
 
 #include "dxf/drawing.h"
 #include "dxf/number_forms.h"
+#include "input/text_file.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 namespace dtm {
 namespace {
-
-std::vector<std::string> lines(const std::string& bytes)
-{
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(bytes);
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
 
 // A program whose store holds `count` small triangles, with the drawing kept in memory.
 struct Faces {
@@ -48,7 +35,7 @@ struct Faces {
         p.TextStyleName = "2mm";
         p.drawing.Output = std::make_unique<GroupWriter>();
     }
-    std::vector<std::string> written() const { return lines(p.drawing.Output->memory()); }
+    std::vector<std::string> written() const { return splitLines(p.drawing.Output->memory()); }
 };
 
 TEST(WriteTriangulationFaces, OneFacePerSurfaceTriangle)

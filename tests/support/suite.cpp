@@ -56,4 +56,14 @@ std::string gridPoints(long count)
     return s;
 }
 
+std::string smallSurvey()
+{
+    std::string s = "15\r\n1000\r\n";
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 15; ++j)
+            s += std::to_string(660000 + 10 * i + (j % 2)) + " " + std::to_string(7196000 + 10 * j) + " " +
+                 std::to_string(800 + (i * j) % 7) + "\r\n";
+    return s;
+}
+
 } // namespace dtm::test

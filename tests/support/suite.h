@@ -30,4 +30,8 @@ private:
 // 100 + 0.01 * index, CR LF line ends, version 15, scale 1000.
 std::string gridPoints(long count);
 
+// A dtm.dat of 300 points, 20 x 15 at 10 m, elevations 800 to 806 (small
+// hills of (i * j) mod 7), version 15, scale 1000: a run takes milliseconds.
+std::string smallSurvey();
+
 } // namespace dtm::test

@@ -39,23 +39,13 @@ public:
     }
 };
 
-std::string survey()
-{
-    std::string s = "15\r\n1000\r\n";
-    for (int i = 0; i < 20; ++i)
-        for (int j = 0; j < 15; ++j)
-            s += std::to_string(660000 + 10 * i + (j % 2)) + " " + std::to_string(7196000 + 10 * j) + " " +
-                 std::to_string(800 + (i * j) % 7) + "\r\n";
-    return s;
-}
-
 struct Session {
     test::TempSuite suite;
     TestHost host;
     std::unique_ptr<Program> program;
     std::unique_ptr<TForm1> window;
 
-    explicit Session(const std::string& dat = survey())
+    explicit Session(const std::string& dat = test::smallSurvey())
     {
         suite.write("dtm.dat", dat);
         program = std::make_unique<Program>(host, SuiteFolder(suite.dir()));
