@@ -36,12 +36,7 @@ void writeLabel(Program& program, const tPonto& at, long double angle)
     out.text(gc::kTextStyle, program.TextStyleName);
     if (markers)
         out.text(gc::kSubclass, "AcDbText");
-    out.text(gc::kXDataApp, "CURVAS");
-    out.text(gc::kXDataControl, "{");
-    out.general(gc::kXDataText, elevation);
-    if (IsMasterCurveLevel(program))
-        out.text(gc::kXDataText, "MESTRA");
-    out.text(gc::kXDataControl, "}");
+    WriteCurveData(out, elevation, IsMasterCurveLevel(program));
 }
 
 } // namespace

@@ -22,6 +22,16 @@ bool IsDrawableCurve(const std::vector<tPonto>& points)
 
 bool IsMasterCurveLevel(const Program& program) { return program.CurLayer == program.form.Edit3.Text; }
 
+void WriteCurveData(GroupWriter& out, long double elevation, bool master)
+{
+    out.text(gc::kXDataApp, "CURVAS");
+    out.text(gc::kXDataControl, "{");
+    out.general(gc::kXDataText, elevation);
+    if (master)
+        out.text(gc::kXDataText, "MESTRA");
+    out.text(gc::kXDataControl, "}");
+}
+
 void WriteContourPolylines(Program& program, tCurveList& curves, std::int32_t high)
 {
     GroupWriter& out = *program.drawing.Output;
@@ -48,12 +58,7 @@ void WriteContourPolylines(Program& program, tCurveList& curves, std::int32_t hi
             out.real(gc::kX1, p.X);
             out.real(gc::kY1, p.Y);
         }
-        out.text(gc::kXDataApp, "CURVAS");
-        out.text(gc::kXDataControl, "{");
-        out.general(gc::kXDataText, elevation);
-        if (master)
-            out.text(gc::kXDataText, "MESTRA");
-        out.text(gc::kXDataControl, "}");
+        WriteCurveData(out, elevation, master);
         if (program.form.cb1.Checked && master)
             WriteContourLabels(program, points, static_cast<std::int32_t>(points.size()) - 1);
     }

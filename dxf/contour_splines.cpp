@@ -175,12 +175,7 @@ void writeSpline(Program& program, GroupWriter& out, const std::vector<tPonto>& 
             out.text(zCode, "0.00");
     });
 
-    out.text(gc::kXDataApp, "CURVAS");
-    out.text(gc::kXDataControl, "{");
-    out.general(gc::kXDataText, elevation);
-    if (master)
-        out.text(gc::kXDataText, "MESTRA");
-    out.text(gc::kXDataControl, "}");
+    WriteCurveData(out, elevation, master);
 }
 
 } // namespace

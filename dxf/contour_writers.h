@@ -10,6 +10,7 @@
 
 namespace dtm {
 
+class GroupWriter;
 class Program;
 
 // At least two points, but not a there-and-back curve of three points whose
@@ -31,6 +32,10 @@ void WriteContourLabels(Program& program, const std::vector<tPonto>& P, std::int
 // The rotation, in degrees, of a text laid along (xa, ya) -> (xb, yb), folded
 // so that it never reads upside down: [0, 90) or [270, 360).
 long double ReadableTextAngle(long double xa, long double ya, long double xb, long double yb);
+
+// The extended data every contour entity carries: "CURVAS", the elevation,
+// and "MESTRA" on master curves.
+void WriteCurveData(GroupWriter& out, long double elevation, bool master);
 
 // Whether the level being written is a master level (CurLayer = Edit3 text).
 bool IsMasterCurveLevel(const Program& program);
