@@ -1,6 +1,6 @@
 // Loading dtm.dat, both passes included, as the start routine does it.
-#include "app/batch_host.h"
-#include "app/program.h"
+#include "batch/batch_host.h"
+#include "run/program.h"
 
 #include <benchmark/benchmark.h>
 

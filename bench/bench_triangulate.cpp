@@ -1,6 +1,7 @@
 // Triangulation speed on survey-sized point sets: uniform fields and a road
 // survey (a strip 20 km long and 60 m wide, north-south). With CGAL present,
 // its 2D Delaunay triangulation of the same points is timed as a reference.
+#include "base/progress.h"
 #include "tin/delaunay.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +58,8 @@ void BM_Triangulate(benchmark::State& state)
         for (const Pt& p : pts)
             store.AddPoint(p.x, p.y, 0);
         state.ResumeTiming();
-        store.Triangulate();
+        dtm::NoProgress none;
+        store.Triangulate(none);
         triangles = store.TriangleCount;
         bytes = store.TotalBytesRequested;
     }

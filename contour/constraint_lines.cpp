@@ -1,7 +1,7 @@
 #include "contour/constraint_lines.h"
 
-#include "input/io_error.h"
-#include "input/text_file.h"
+#include "base/error.h"
+#include "base/text_file.h"
 
 #include <filesystem>
 
@@ -40,12 +40,11 @@ bool PlainPolylineReader::next(long& count, std::vector<PolylinePoint>& points)
     return true;
 }
 
-std::int64_t CountConstraintSegments(const SuiteFolder& folder)
+std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& files)
 {
     std::int64_t count = 0;
     std::vector<PolylinePoint> points;
-    for (std::string_view name : {files::kBreakLines, files::kLimit, files::kExclusionAreas}) {
-        const std::filesystem::path path = folder.file(name);
+    for (const std::filesystem::path& path : files) {
         if (!std::filesystem::exists(path))
             continue;
         const std::string bytes = readWholeFile(path);

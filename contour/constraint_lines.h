@@ -6,10 +6,10 @@
 // absolute, in metres. A file whose first line is empty holds no polylines.
 #pragma once
 
-#include "app/suite_folder.h"
-#include "input/number_reader.h"
+#include "base/number_reader.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +36,9 @@ private:
     bool empty_ = false;
 };
 
-// The number of polyline segments in dtm.obg, dtm.arr and dtm.exc together (a
-// polyline of n points counts n - 1); missing files count nothing.
-std::int64_t CountConstraintSegments(const SuiteFolder& folder);
+// The number of polyline segments in the given plain polyline files together
+// (break lines, limit, exclusion areas; a polyline of n points counts n - 1);
+// missing files count nothing.
+std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& files);
 
 } // namespace dtm

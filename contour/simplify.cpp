@@ -1,9 +1,8 @@
 #include "contour/simplify.h"
 
-#include "app/program.h"
+#include "base/error.h"
 
 #include <cassert>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -57,7 +56,7 @@ std::int32_t SimplifyPolyline(const std::vector<Vec3>& P, std::int32_t h, std::v
                               double tolerance)
 {
     if (h >= 0 && static_cast<std::size_t>(h) >= P.size())
-        throw std::invalid_argument("SimplifyPolyline: the highest index " + std::to_string(h) +
+        throw InternalError("SimplifyPolyline: the highest index " + std::to_string(h) +
                                     " lies beyond the " + std::to_string(P.size()) +
                                     " points of the polyline.");
     const std::int32_t n = h + 1;
@@ -117,13 +116,12 @@ void SimplifySection(double tolerance2, const std::vector<Vec3>& P, std::int32_t
     }
 }
 
-void SimplifyLevelCurves(Program& program, tCurveList& curves, std::int32_t high)
+void SimplifyLevelCurves(tCurveList& curves, std::int32_t high, double tolerance)
 {
     if (high >= 0 && static_cast<std::size_t>(high) >= curves.size())
-        throw std::invalid_argument("SimplifyLevelCurves: the highest index " +
+        throw InternalError("SimplifyLevelCurves: the highest index " +
                                     std::to_string(high) + " lies beyond the " +
                                     std::to_string(curves.size()) + " curves of the level.");
-    const double tolerance = program.form.sePrecision.Value;
     std::vector<Vec3> in, out;
     for (std::int32_t c = 0; c <= high; ++c) {
         std::vector<tPonto>& points = curves[static_cast<std::size_t>(c)].Pontos;

@@ -13,8 +13,6 @@
 
 namespace dtm {
 
-class Program;
-
 struct Vec3 {
     double X = 0, Y = 0, Z = 0;
 };
@@ -30,8 +28,8 @@ std::int32_t SimplifyPolyline(const std::vector<Vec3>& P, std::int32_t h, std::v
 void SimplifySection(double tolerance2, const std::vector<Vec3>& P, std::int32_t i, std::int32_t j,
                      std::vector<std::uint8_t>& keep);
 
-// Replaces each curve of the level with more than one point by its simplified
-// form, with the tolerance of sePrecision.
-void SimplifyLevelCurves(Program& program, tCurveList& curves, std::int32_t high);
+// Replaces each curve of curves[0..high] with more than one point by its
+// simplified form, with `tolerance` in drawing units.
+void SimplifyLevelCurves(tCurveList& curves, std::int32_t high, double tolerance);
 
 } // namespace dtm

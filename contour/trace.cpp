@@ -1,11 +1,7 @@
 #include "contour/trace.h"
 
-#include "app/program.h"
-#include "contour/simplify.h"
-#include "dxf/contour_writers.h"
-#include "dxf/group_writer.h"
-#include "dxf/handles.h"
-#include "input/number_reader.h"
+#include "tin/delaunay.h"
+#include "tin/quick_sort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,27 +42,30 @@ bool meets(const tPonto& a, const tPonto& b)
            std::fabs(static_cast<long double>(a.Y) - b.Y) < kSegmentTolerance;
 }
 
-// The untaken segment ends near a point, found through a grid of cells two
+// The untaken piece ends near a point, found through a grid of cells two
 // tolerances wide: anything within the tolerance lies in the 3 x 3 cells
-// around the point's own.
+// around the point's own. Pieces are numbered from 1 here, 0 meaning none.
 class EndIndex {
 public:
-    explicit EndIndex(const TDelaunay& store) : store_(store)
+    EndIndex(const tSegmentos& pieces, long double originX, long double originY)
+        : pieces_(pieces), originX_(originX), originY_(originY)
     {
-        for (std::int32_t s = 1; s < store.NextLine; ++s) {
-            const TLinha& l = store.Linhas[s];
-            cells_[key(l.X1, l.Y1)].push_back(s);
-            cells_[key(l.X2, l.Y2)].push_back(s);
+        for (std::size_t s = 1; s <= pieces.size(); ++s) {
+            const tSegmento& l = piece(static_cast<std::int32_t>(s));
+            cells_[key(l.X1, l.Y1)].push_back(static_cast<std::int32_t>(s));
+            cells_[key(l.X2, l.Y2)].push_back(static_cast<std::int32_t>(s));
         }
     }
 
-    // The lowest untaken segment above `after` with an end within the
+    const tSegmento& piece(std::int32_t s) const { return pieces_[static_cast<std::size_t>(s) - 1]; }
+
+    // The lowest untaken piece above `after` with an end within the
     // tolerance of the absolute point p; sets `secondEnd` when only its
     // second end meets. 0 when there is none.
     std::int32_t next(const tPonto& p, std::int32_t after, bool& secondEnd) const
     {
-        const double rx = static_cast<double>(p.X - store_.OriginX);
-        const double ry = static_cast<double>(p.Y - store_.OriginY);
+        const double rx = static_cast<double>(p.X - originX_);
+        const double ry = static_cast<double>(p.Y - originY_);
         const std::int64_t cx = cell(rx), cy = cell(ry);
         std::int32_t best = 0;
         for (std::int64_t dx = -1; dx <= 1; ++dx)
@@ -75,7 +74,7 @@ public:
                 if (it == cells_.end())
                     continue;
                 for (std::int32_t s : it->second)
-                    if (s > after && (best == 0 || s < best) && store_.Linhas[s].Ignore == 0 &&
+                    if (s > after && (best == 0 || s < best) && piece(s).Taken == 0 &&
                         (meetsEnd(p, s, false) || meetsEnd(p, s, true)))
                         best = s;
             }
@@ -86,9 +85,9 @@ public:
 
     bool meetsEnd(const tPonto& p, std::int32_t s, bool second) const
     {
-        const TLinha& l = store_.Linhas[s];
-        const long double x = store_.OriginX + (second ? l.X2 : l.X1);
-        const long double y = store_.OriginY + (second ? l.Y2 : l.Y1);
+        const tSegmento& l = piece(s);
+        const long double x = originX_ + (second ? l.X2 : l.X1);
+        const long double y = originY_ + (second ? l.Y2 : l.Y1);
         return std::fabs(p.X - x) < kSegmentTolerance && std::fabs(p.Y - y) < kSegmentTolerance;
     }
 
@@ -98,13 +97,14 @@ private:
     static std::int64_t pack(std::int64_t x, std::int64_t y) { return x * 1000003 + y; }
     static std::int64_t key(double x, double y) { return pack(cell(x), cell(y)); }
 
-    const TDelaunay& store_;
+    const tSegmentos& pieces_;
+    long double originX_, originY_;
     std::unordered_map<std::int64_t, std::vector<std::int32_t>> cells_;
 };
 
-tPonto absolute(const TDelaunay& store, double x, double y)
+tPonto absolute(long double originX, long double originY, double x, double y)
 {
-    return tPonto{static_cast<double>(store.OriginX + x), static_cast<double>(store.OriginY + y)};
+    return tPonto{static_cast<double>(originX + x), static_cast<double>(originY + y)};
 }
 
 // The greedy pass. Each new curve starts at the first end of the lowest
@@ -113,22 +113,40 @@ tPonto absolute(const TDelaunay& store, double x, double y)
 // index gives the same curves as scanning all segments for every curve.
 } // namespace
 
-void ChainGreedy(TDelaunay& store, tCurveList& curves)
+void SortPiecesByX(tSegmentos& pieces)
+{
+    for (tSegmento& l : pieces) {
+        if (l.X2 < l.X1) {
+            std::swap(l.X1, l.X2);
+            std::swap(l.Y1, l.Y2);
+        }
+    }
+    quickSort(
+        0, static_cast<std::int32_t>(pieces.size()) - 1,
+        [&](std::int32_t s) { return pieces[static_cast<std::size_t>(s)].X1; },
+        [&](std::int32_t i, std::int32_t j) {
+            std::swap(pieces[static_cast<std::size_t>(i)], pieces[static_cast<std::size_t>(j)]);
+        });
+}
+
+void ChainGreedy(tSegmentos& pieces, long double originX, long double originY,
+                 tCurveList& curves)
 {
     curves.clear();
-    store.SortLinesByX(1, store.NextLine - 1);
-    const EndIndex index(store);
-    for (std::int32_t i = 1; i < store.NextLine; ++i) {
-        if (store.Linhas[i].Ignore != 0)
+    SortPiecesByX(pieces);
+    const EndIndex index(pieces, originX, originY);
+    for (tSegmento& start : pieces) {
+        if (start.Taken != 0)
             continue;
         tPontos curve;
-        curve.Pontos.push_back(absolute(store, store.Linhas[i].X1, store.Linhas[i].Y1));
+        curve.Pontos.push_back(absolute(originX, originY, start.X1, start.Y1));
         bool second = false;
         for (std::int32_t j = index.next(curve.Pontos.back(), 0, second); j != 0;
              j = index.next(curve.Pontos.back(), j, second)) {
-            const TLinha& l = store.Linhas[j];
-            curve.Pontos.push_back(second ? absolute(store, l.X1, l.Y1) : absolute(store, l.X2, l.Y2));
-            store.Linhas[j].Ignore = 1;
+            tSegmento& l = pieces[static_cast<std::size_t>(j) - 1];
+            curve.Pontos.push_back(second ? absolute(originX, originY, l.X1, l.Y1)
+                                          : absolute(originX, originY, l.X2, l.Y2));
+            l.Taken = 1;
         }
         curves.push_back(std::move(curve));
     }
@@ -202,13 +220,27 @@ std::int64_t BuildLevelTable(long double elevationMin, long double elevationMax,
     return count;
 }
 
+long double LevelCount(long double elevationMin, long double elevationMax,
+                       long double masterInterval, long double auxInterval, std::int64_t limit)
+{
+    const long double start = LevelTableStart(elevationMin, masterInterval);
+    const long double estimate = std::floor((elevationMax + 1 - start) / auxInterval + 1e-9L) + 1;
+    // Counting costs one step a level: only where the estimate says few.
+    if (estimate <= 2 * static_cast<long double>(limit) + 2)
+        return static_cast<long double>(
+            BuildLevelTable(elevationMin, elevationMax, masterInterval, auxInterval, nullptr,
+                            2 * limit + 2));
+    return estimate;
+}
+
 bool IsMasterLevel(long double level, long double masterInterval)
 {
     const long double q = level / masterInterval;
     return std::fabs(q - std::floor(q + 0.0005L)) < kMasterTolerance;
 }
 
-void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow)
+void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow,
+                         tSegmentos& pieces)
 {
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
         TTriangle& tri = store.Triangle[t];
@@ -253,14 +285,15 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
         }
         if (std::fabs(p.x - q.x) < kShortSegment && std::fabs(p.y - q.y) < kShortSegment)
             continue;
-        store.AddLine(static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(q.x),
-                      static_cast<double>(q.y));
+        pieces.push_back(tSegmento{static_cast<double>(p.x), static_cast<double>(p.y),
+                                   static_cast<double>(q.x), static_cast<double>(q.y), 0});
     }
 }
 
-void ChainSegments(TDelaunay& store, tCurveList& curves)
+void ChainSegments(tSegmentos& pieces, long double originX, long double originY,
+                   tCurveList& curves)
 {
-    ChainGreedy(store, curves);
+    ChainGreedy(pieces, originX, originY, curves);
     JoinCurvePieces(curves);
 }
 

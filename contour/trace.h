@@ -1,5 +1,5 @@
 // Contour tracing: every level cuts the triangles of the surface into
-// segments, which are chained into curves and handed to the curve writer.
+// pieces, which are chained into curves.
 #pragma once
 
 #include "contour/curves.h"
@@ -9,11 +9,13 @@
 
 namespace dtm {
 
-class Program;
 class TDelaunay;
 
 // Room of the level table.
 inline constexpr std::int64_t kMaxContourLevels = 150000;
+// A load whose elevation range spans more auxiliary intervals than this
+// cannot be calculated.
+inline constexpr long double kMaxAuxIntervals = 10000;
 
 // The first level: at or below elevationMin, on a multiple of the master interval.
 long double LevelTableStart(long double elevationMin, long double masterInterval);
@@ -27,31 +29,42 @@ std::int64_t BuildLevelTable(long double elevationMin, long double elevationMax,
                              long double masterInterval, long double auxInterval,
                              std::vector<long double>* levels, std::int64_t limit = kMaxContourLevels);
 
+// The number of levels BuildLevelTable makes: counted as it counts them up
+// to a little past `limit`, and by the arithmetic of the table beyond (where
+// counting one by one would take ages, or never end once adding the interval
+// no longer changes the value).
+long double LevelCount(long double elevationMin, long double elevationMax,
+                       long double masterInterval, long double auxInterval,
+                       std::int64_t limit = kMaxContourLevels);
+
 // The master test: the level is a multiple of the master interval (0.0001).
 bool IsMasterLevel(long double level, long double masterInterval);
 
-// Cuts the surface triangles with the level: one segment per crossed triangle,
-// appended to the store's Linhas (relative coordinates). The triangles must be
-// sorted by Z. `isLast` is true for the last level of the table; `markBelow`
-// marks the triangles wholly below the level Removed.
-void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow);
+// Cuts the surface triangles with the level: one piece per crossed triangle,
+// appended to `pieces`. The triangles must be sorted by Z. `isLast` is true
+// for the last level of the table; `markBelow` marks the triangles wholly
+// below the level Removed.
+void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow,
+                         tSegmentos& pieces);
 
-// The greedy pass: sorts Linhas[1..NextLine-1] by X; each new curve starts at
-// the first end of the lowest untaken segment and grows, in segment order, by
-// every untaken segment with an end at its current last point (0.001).
-void ChainGreedy(TDelaunay& store, tCurveList& curves);
+// Turns each piece so that X1 <= X2 and sorts the pieces by X1, with the
+// store's quicksort (so equal keys keep the order the CAD side has seen).
+void SortPiecesByX(tSegmentos& pieces);
+
+// The greedy pass: sorts the pieces by X; each new curve starts at the first
+// end of the lowest untaken piece and grows, in piece order, by every untaken
+// piece with an end at its current last point (0.001). `originX` and
+// `originY` turn the pieces' coordinates into absolute ones.
+void ChainGreedy(tSegmentos& pieces, long double originX, long double originY,
+                 tCurveList& curves);
 
 // Joins curve pieces end to end (reversing where needed) until nothing joins;
 // joined-away curves stay in the list, empty.
 void JoinCurvePieces(tCurveList& curves);
 
-// Chains Linhas[1..NextLine-1] into curves with absolute coordinates: a
-// greedy pass over the segments in X order, then passes that join pieces
-// until none joins.
-void ChainSegments(TDelaunay& store, tCurveList& curves);
-
-// The whole stage: level table, classification, every level cut, chained,
-// simplified when asked and written; dtm.cur holds "eof" at its end.
-void TraceContours(Program& program);
+// Chains the pieces into curves with absolute coordinates: a greedy pass over
+// the pieces in X order, then passes that join curves until none joins.
+void ChainSegments(tSegmentos& pieces, long double originX, long double originY,
+                   tCurveList& curves);
 
 } // namespace dtm

@@ -1,6 +1,4 @@
-#include "app/program.h"
 #include "dxf/contour_writers.h"
-#include "dxf/handles.h"
 
 #include <cmath>
 
@@ -9,34 +7,33 @@ namespace {
 
 constexpr long double kPi = 3.1415926535897932385L;
 constexpr long double kClosedTolerance = 0.001L; // metres
-constexpr std::int32_t kFirstSubclassVersion = 15;
-
-void writeLabel(Program& program, const tPonto& at, long double angle)
+void writeLabel(EntityOutput& to, const ContourStyle& style, const ContourLevel& level,
+                const tPonto& at, long double angle)
 {
-    GroupWriter& out = *program.drawing.Output;
-    const long double elevation = program.ContourLevels[program.LevelIndex];
-    const bool markers = program.CadVersion >= kFirstSubclassVersion;
+    GroupWriter& out = to.out;
+    const long double elevation = level.elevation;
+    const bool markers = to.full();
     out.text(gc::kEntity, "TEXT");
-    if (const auto handle = AdvanceHandleSeed(program, HandledItem::Label))
+    if (const auto handle = to.advance(HandledItem::Label))
         out.handle(gc::kHandle, *handle);
     if (markers)
         out.text(gc::kSubclass, "AcDbEntity");
-    out.text(gc::kLayer, program.CurLayer);
+    out.text(gc::kLayer, level.layer);
     if (markers)
         out.text(gc::kSubclass, "AcDbText");
     out.real(gc::kX1, at.X);
     out.real(gc::kY1, at.Y);
-    if (program.form.cb3d.Checked)
+    if (style.curves3D)
         out.general(gc::kZ1, elevation);
     else
         out.text(gc::kZ1, "0");
-    out.real(gc::kTextHeight, program.TextHeight);
+    out.real(gc::kTextHeight, style.textHeight);
     out.general(gc::kText, elevation);
     out.real(gc::kRotation, angle);
-    out.text(gc::kTextStyle, program.TextStyleName);
+    out.text(gc::kTextStyle, style.textStyle);
     if (markers)
         out.text(gc::kSubclass, "AcDbText");
-    WriteCurveData(out, elevation, IsMasterCurveLevel(program));
+    WriteCurveData(out, elevation, level.master);
 }
 
 } // namespace
@@ -71,13 +68,14 @@ long double ReadableTextAngle(long double xa, long double ya, long double xb, lo
     return r;
 }
 
-void WriteContourLabels(Program& program, const std::vector<tPonto>& P, std::int32_t H)
+void WriteContourLabels(EntityOutput& to, const ContourStyle& style, const ContourLevel& level,
+                        const std::vector<tPonto>& P, std::int32_t H)
 {
-    writeLabel(program, P[H], ReadableTextAngle(P[H - 1].X, P[H - 1].Y, P[H].X, P[H].Y));
+    writeLabel(to, style, level, P[H], ReadableTextAngle(P[H - 1].X, P[H - 1].Y, P[H].X, P[H].Y));
     if (std::fabs(static_cast<long double>(P[0].Y) - P[H].Y) < kClosedTolerance &&
         std::fabs(static_cast<long double>(P[0].X) - P[H].X) < kClosedTolerance)
         return; // closed: one label is enough
-    writeLabel(program, P[0], ReadableTextAngle(P[0].X, P[0].Y, P[1].X, P[1].Y));
+    writeLabel(to, style, level, P[0], ReadableTextAngle(P[0].X, P[0].Y, P[1].X, P[1].Y));
 }
 
 } // namespace dtm

@@ -1,6 +1,4 @@
-#include "app/program.h"
 #include "dxf/contour_writers.h"
-#include "dxf/handles.h"
 
 #include <cmath>
 
@@ -20,8 +18,6 @@ bool IsDrawableCurve(const std::vector<tPonto>& points)
              std::fabs(points[0].Y - points[2].Y) < kClosedTolerance);
 }
 
-bool IsMasterCurveLevel(const Program& program) { return program.CurLayer == program.form.Edit3.Text; }
-
 void WriteCurveData(GroupWriter& out, long double elevation, bool master)
 {
     out.text(gc::kXDataApp, "CURVAS");
@@ -32,25 +28,27 @@ void WriteCurveData(GroupWriter& out, long double elevation, bool master)
     out.text(gc::kXDataControl, "}");
 }
 
-void WriteContourPolylines(Program& program, tCurveList& curves, std::int32_t high)
+std::int32_t WriteContourPolylines(EntityOutput& to, const ContourStyle& style,
+                                   const ContourLevel& level, const tCurveList& curves,
+                                   std::int32_t high)
 {
-    GroupWriter& out = *program.drawing.Output;
-    const long double elevation = program.ContourLevels[program.LevelIndex];
-    const bool master = IsMasterCurveLevel(program);
+    GroupWriter& out = to.out;
+    const long double elevation = level.elevation;
+    std::int32_t written = 0;
     for (std::int32_t c = 0; c <= high; ++c) {
-        const std::vector<tPonto>& points = curves[c].Pontos;
+        const std::vector<tPonto>& points = curves[static_cast<std::size_t>(c)].Pontos;
         if (!IsDrawableCurve(points))
             continue;
-        ++program.CurvesWritten;
+        ++written;
         out.text(gc::kEntity, "LWPOLYLINE");
-        out.handle(gc::kHandle, *AdvanceHandleSeed(program, HandledItem::Polyline));
+        out.handle(gc::kHandle, *to.advance(HandledItem::Polyline));
         out.text(gc::kSubclass, "AcDbEntity");
-        out.text(gc::kLayer, program.CurLayer);
+        out.text(gc::kLayer, level.layer);
         out.text(gc::kSubclass, "AcDbPolyline");
         out.integer(gc::kVertexCount, static_cast<std::int64_t>(points.size()));
         out.text(gc::kFlags, "0");
         out.text(gc::kWidth, "0.0");
-        if (program.form.cb3d.Checked)
+        if (style.curves3D)
             out.general(gc::kElevation, elevation);
         else
             out.text(gc::kElevation, "0");
@@ -58,10 +56,12 @@ void WriteContourPolylines(Program& program, tCurveList& curves, std::int32_t hi
             out.real(gc::kX1, p.X);
             out.real(gc::kY1, p.Y);
         }
-        WriteCurveData(out, elevation, master);
-        if (program.form.cb1.Checked && master)
-            WriteContourLabels(program, points, static_cast<std::int32_t>(points.size()) - 1);
+        WriteCurveData(out, elevation, level.master);
+        if (style.labelMasterCurves && level.master)
+            WriteContourLabels(to, style, level, points,
+                               static_cast<std::int32_t>(points.size()) - 1);
     }
+    return written;
 }
 
 } // namespace dtm

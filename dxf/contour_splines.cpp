@@ -1,6 +1,4 @@
-#include "app/program.h"
 #include "dxf/contour_writers.h"
-#include "dxf/handles.h"
 
 #include <algorithm>
 #include <cassert>
@@ -15,26 +13,21 @@ constexpr long double kSameCoordinate =
 constexpr long double kControlRatioThreshold = 0.001L;
 constexpr long double kFitRatioThreshold = 0.25L;
 constexpr long double kNearEnd = 0.05L; // fraction of a segment held by the extra points
-constexpr int kFinestDegree = 1, kSmoothestDegree = 6;
 
 struct SplineShape {
-    bool controlPoints;    // rg1 = 1; otherwise fit points
+    bool controlPoints;    // otherwise fit points
     long double threshold; // segment-length ratio below which the 5 % and 95 % points go in
     int subdivisions;      // pieces per resampled segment
 };
 
-SplineShape shapeOf(const Program& program)
+SplineShape shapeOf(const ContourStyle& style)
 {
     SplineShape shape{};
-    shape.controlPoints = program.form.rg1.ItemIndex == 1;
+    shape.controlPoints = style.kind == CurveKind::ControlPointSpline;
     shape.threshold = shape.controlPoints ? kControlRatioThreshold : kFitRatioThreshold;
-    // The spin edit keeps its value within 1 to 6; a value from elsewhere is
-    // held there too rather than turned into an integer it cannot hold.
-    const double degree =
-        std::clamp(std::trunc(program.form.s1.Value), static_cast<double>(kFinestDegree),
-                   static_cast<double>(kSmoothestDegree));
-    shape.subdivisions =
-        program.CurveMode == "SPLINE" ? kSmoothestDegree + 1 - static_cast<int>(degree) : 1;
+    assert(style.smoothingDegree >= kFinestSmoothing &&
+           style.smoothingDegree <= kSmoothestSmoothing && "the run reads a degree of 1 to 6");
+    shape.subdivisions = kSmoothestSmoothing + 1 - style.smoothingDegree;
     return shape;
 }
 
@@ -119,11 +112,11 @@ void writeKnots(GroupWriter& out, std::int64_t controlCount)
         out.integer(gc::kKnot, last + 1);
 }
 
-void writeSpline(Program& program, GroupWriter& out, const std::vector<tPonto>& curve,
-                 const SplineShape& shape, bool master)
+void writeSpline(EntityOutput& to, const ContourStyle& style, const ContourLevel& level,
+                 const std::vector<tPonto>& curve, const SplineShape& shape)
 {
-    const long double elevation =
-        program.ContourLevels.at(static_cast<std::size_t>(program.LevelIndex));
+    GroupWriter& out = to.out;
+    const long double elevation = level.elevation;
     const bool closed = isClosed(curve);
 
     // A cubic needs four control points: short curves get their ends doubled.
@@ -133,14 +126,13 @@ void writeSpline(Program& program, GroupWriter& out, const std::vector<tPonto>& 
         Q.push_back(Q.back());
     }
 
-    const std::optional<std::int32_t> handle = AdvanceHandleSeed(program, HandledItem::Spline);
-    ++program.CurvesWritten;
+    const std::optional<std::int32_t> handle = to.advance(HandledItem::Spline);
     assert(handle && "a spline always has a handle");
     out.text(gc::kEntity, "SPLINE");
     out.handle(gc::kHandle, *handle);
     out.text(gc::kOwner, "2"); // the model-space block record of the header template
     out.text(gc::kSubclass, "AcDbEntity");
-    out.text(gc::kLayer, program.CurLayer);
+    out.text(gc::kLayer, level.layer);
     out.text(gc::kSubclass, "AcDbSpline");
     out.text(gc::kFlags, closed ? "     1" : "     8");
     out.text(gc::k71, "     3");
@@ -165,7 +157,7 @@ void writeSpline(Program& program, GroupWriter& out, const std::vector<tPonto>& 
     const std::string_view xCode = shape.controlPoints ? gc::kX1 : gc::kX2;
     const std::string_view yCode = shape.controlPoints ? gc::kY1 : gc::kY2;
     const std::string_view zCode = shape.controlPoints ? gc::kZ1 : gc::kZ2;
-    const bool threeD = program.form.cb3d.Checked;
+    const bool threeD = style.curves3D;
     generatePoints(Q, shape, [&](long double x, long double y) {
         out.real(xCode, x);
         out.real(yCode, y);
@@ -175,27 +167,32 @@ void writeSpline(Program& program, GroupWriter& out, const std::vector<tPonto>& 
             out.text(zCode, "0.00");
     });
 
-    WriteCurveData(out, elevation, master);
+    WriteCurveData(out, elevation, level.master);
 }
 
 } // namespace
 
-void WriteContourSplines(Program& program, tCurveList& curves, std::int32_t high)
+std::int32_t WriteContourSplines(EntityOutput& to, const ContourStyle& style,
+                                 const ContourLevel& level, const tCurveList& curves,
+                                 std::int32_t high)
 {
-    GroupWriter& out = *program.drawing.Output;
-    const SplineShape shape = shapeOf(program);
-    const bool master = IsMasterCurveLevel(program);
-    const bool labels = master && program.form.cb1.Checked;
+    assert(style.kind != CurveKind::Polyline && "polylines have their own writer");
+    const SplineShape shape = shapeOf(style);
+    const bool labels = level.master && style.labelMasterCurves;
+    std::int32_t written = 0;
     for (std::int32_t c = 0; c <= high; ++c) {
         const std::vector<tPonto>& points = curves.at(static_cast<std::size_t>(c)).Pontos;
         if (!IsDrawableCurve(points))
             continue;
-        writeSpline(program, out, points, shape, master);
+        writeSpline(to, style, level, points, shape);
+        ++written;
         // The labels follow the curve as traced: the doubled ends of a short
         // curve would give them end segments of no length, and so no turn.
         if (labels)
-            WriteContourLabels(program, points, static_cast<std::int32_t>(points.size()) - 1);
+            WriteContourLabels(to, style, level, points,
+                               static_cast<std::int32_t>(points.size()) - 1);
     }
+    return written;
 }
 
 } // namespace dtm

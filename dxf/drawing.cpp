@@ -1,13 +1,11 @@
 #include "dxf/drawing.h"
 
-#include "app/program.h"
-#include "app/suite_folder.h"
-#include "dxf/number_forms.h"
+#include "base/cp1252.h"
+#include "base/error.h"
+#include "base/number_forms.h"
+#include "base/text_file.h"
+#include "dxf/entity_output.h"
 #include "dxf/templates.h"
-#include "input/cp1252.h"
-#include "input/exchange_points.h"
-#include "input/io_error.h"
-#include "input/text_file.h"
 
 #include <cassert>
 #include <cerrno>
@@ -19,8 +17,6 @@
 namespace dtm {
 namespace {
 
-constexpr std::int32_t kFirstFullHeaderVersion = 15; // AutoCAD 2000 and later
-constexpr long double kMetresPerMillimetre = 0.001L;
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
 // The R12 frame below version 15.
@@ -28,15 +24,6 @@ constexpr std::string_view kShortHeader[] = {"  0",      "SECTION", "  2",    "H
                                              "$ACADVER", "  1",     "AC1009", "  0",     "ENDSEC",
                                              "  0",      "SECTION", "  2",    "ENTITIES"};
 constexpr std::string_view kShortTrailer[] = {"  0", "ENDSEC", "  0", "EOF"};
-
-struct TextSize {
-    std::string_view name;
-    long double millimetres;
-};
-constexpr TextSize kTextSizes[] = {{"1mm", 1}, {"1_5mm", 1.5L}, {"2mm", 2}, {"2_5mm", 2.5L},
-                                   {"3mm", 3}, {"3_5mm", 3.5L}, {"4mm", 4}, {"4_5mm", 4.5L},
-                                   {"5mm", 5}, {"6mm", 6},      {"7mm", 7}, {"8mm", 8},
-                                   {"9mm", 9}, {"10mm", 10}};
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -153,33 +140,32 @@ void DrawingFrame::Abandon() noexcept
     removeQuietly(OutputPath);
 }
 
-void OpenDrawing(Program& program)
+void OpenDrawing(DrawingFrame& frame, const std::filesystem::path& drawing,
+                 const std::filesystem::path& copy, std::int32_t cadVersion,
+                 const DrawingNames& names)
 {
-    DrawingFrame& d = program.drawing;
+    DrawingFrame& d = frame;
     d.Abandon(); // a drawing of an earlier run that never closed
 
     // Set in both forms; the short header simply never writes it.
     d.HeaderTemplate.at(dxt::kHandSeedLine) = kHandSeedPlaceholder;
 
-    if (program.CadVersion == 0) {
-        const auto points = program.folder.file(files::kPoints);
-        program.CadVersion = CadVersionFromFirstLine(readFirstLine(points), displayName(points));
-    }
-
-    d.OutputPath = program.folder.file(files::kDrawing);
+    d.DrawingPath = drawing;
+    d.CopyPath = copy;
+    d.FullDrawing = IsFullDrawing(cadVersion);
+    d.OutputPath = drawing;
     d.OutputPath += ".tmp";
     d.Output = std::make_unique<GroupWriter>(d.OutputPath);
     try {
-        if (program.CadVersion < kFirstFullHeaderVersion) {
+        if (!d.FullDrawing) {
             for (const std::string_view line : kShortHeader)
                 d.Output->line(line);
             return;
         }
-        const FormState& form = program.form;
-        d.HeaderTemplate.at(dxt::kTriangulationLayerLine) = cp1252::fromUtf8(form.Edit8.Text);
-        d.HeaderTemplate.at(dxt::kAuxLayerLine) = cp1252::fromUtf8(form.Edit4.Text);
-        d.HeaderTemplate.at(dxt::kMasterLayerLine) = cp1252::fromUtf8(form.Edit3.Text);
-        d.HeaderTemplate.at(dxt::kSizeStyleLine) = cp1252::fromUtf8(form.cbb.Text());
+        d.HeaderTemplate.at(dxt::kTriangulationLayerLine) = cp1252::fromUtf8(names.triangulationLayer);
+        d.HeaderTemplate.at(dxt::kAuxLayerLine) = cp1252::fromUtf8(names.auxLayer);
+        d.HeaderTemplate.at(dxt::kMasterLayerLine) = cp1252::fromUtf8(names.masterLayer);
+        d.HeaderTemplate.at(dxt::kSizeStyleLine) = cp1252::fromUtf8(names.sizeStyle);
         for (const std::string& line : d.HeaderTemplate)
             d.Output->line(line);
     } catch (...) {
@@ -188,26 +174,12 @@ void OpenDrawing(Program& program)
     }
 }
 
-void SetTextMetrics(Program& program)
+void CloseDrawing(DrawingFrame& frame, std::int32_t handleSeed)
 {
-    const std::string size = program.form.cbb.Text();
-    for (const TextSize& s : kTextSizes) {
-        if (size == s.name) {
-            program.TextHeight = program.DrawingScale * kMetresPerMillimetre * s.millimetres;
-            break;
-        }
-    }
-    program.TextStyleName = size;
-}
-
-void CloseDrawing(Program& program)
-{
-    DrawingFrame& d = program.drawing;
+    DrawingFrame& d = frame;
     assert(d.Output && "CloseDrawing follows OpenDrawing");
-    const auto drawing = program.folder.file(files::kDrawing);
-    const auto copy = program.folder.file(files::kDrawingCopy);
     try {
-        if (program.CadVersion < kFirstFullHeaderVersion) {
+        if (!d.FullDrawing) {
             for (const std::string_view line : kShortTrailer)
                 d.Output->line(line);
         } else {
@@ -215,8 +187,8 @@ void CloseDrawing(Program& program)
                 d.Output->line(line);
         }
         d.Output->close();
-        writePatchedCopy(d.OutputPath, copy, program.HandleSeed);
-        moveOver(copy, drawing);
+        writePatchedCopy(d.OutputPath, d.CopyPath, handleSeed);
+        moveOver(d.CopyPath, d.DrawingPath);
     } catch (...) {
         d.Abandon();
         throw;
@@ -224,10 +196,9 @@ void CloseDrawing(Program& program)
     d.Abandon(); // the temporary drawing has been copied
 }
 
-void PatchHandleSeed(const SuiteFolder& folder, const std::filesystem::path& drawing,
+void PatchHandleSeed(const std::filesystem::path& drawing, const std::filesystem::path& copy,
                      std::int32_t seed)
 {
-    const auto copy = folder.file(files::kDrawingCopy);
     writePatchedCopy(drawing, copy, seed);
     moveOver(copy, drawing);
 }

@@ -1,20 +1,19 @@
 #include "dxf/faces.h"
 
-#include "app/program.h"
-#include "dxf/handles.h"
+#include "base/progress.h"
+#include "tin/delaunay.h"
 
 namespace dtm {
 namespace {
 
 constexpr int kProgressSteps = 100;
-constexpr std::int32_t kFirstSubclassVersion = 15; // subclass markers from AutoCAD 2000 on
 
 // The optional handle and the subclass markers around the layer.
-void entityStart(GroupWriter& out, const Program& program, std::string_view kind,
-                 std::optional<std::int32_t> handle, std::string_view layer,
-                 std::string_view subclass)
+void entityStart(EntityOutput& to, std::string_view kind, std::optional<std::int32_t> handle,
+                 std::string_view layer, std::string_view subclass)
 {
-    const bool markers = program.CadVersion >= kFirstSubclassVersion;
+    GroupWriter& out = to.out;
+    const bool markers = to.full();
     out.text(gc::kEntity, kind);
     if (handle)
         out.handle(gc::kHandle, *handle);
@@ -25,11 +24,11 @@ void entityStart(GroupWriter& out, const Program& program, std::string_view kind
         out.text(gc::kSubclass, subclass);
 }
 
-void writeFace(Program& program, GroupWriter& out, const std::string& layer, const TTriangle& t)
+void writeFace(EntityOutput& to, const TDelaunay& store, const std::string& layer,
+               const TTriangle& t)
 {
-    const TDelaunay& store = program.store;
-    entityStart(out, program, "3DFACE", AdvanceHandleSeed(program, HandledItem::Face), layer,
-                "AcDbFace");
+    GroupWriter& out = to.out;
+    entityStart(to, "3DFACE", to.advance(HandledItem::Face), layer, "AcDbFace");
     const std::string_view codes[4][3] = {{gc::kX1, gc::kY1, gc::kZ1},
                                           {gc::kX2, gc::kY2, gc::kZ2},
                                           {gc::kX3, gc::kY3, gc::kZ3},
@@ -44,42 +43,35 @@ void writeFace(Program& program, GroupWriter& out, const std::string& layer, con
     out.text(gc::kXDataApp, "TRIANGULACAO");
 }
 
-void writeNumber(Program& program, GroupWriter& out, std::int32_t number, const TTriangle& t)
+void writeNumber(EntityOutput& to, const TDelaunay& store, const FaceStyle& style,
+                 std::int32_t number, const TTriangle& t)
 {
-    const TDelaunay& store = program.store;
+    GroupWriter& out = to.out;
     const TVertex &a = store.Vertex[t.P1], &b = store.Vertex[t.P2], &c = store.Vertex[t.P3];
     const long double cx = (store.OriginX + a.X + b.X + store.OriginX + c.X + store.OriginX) / 3;
     const long double cy = (store.OriginY + a.Y + b.Y + store.OriginY + c.Y + store.OriginY) / 3;
-    entityStart(out, program, "TEXT", AdvanceHandleSeed(program, HandledItem::TriangleNumber),
-                "TEXTOTRI", "AcDbText");
+    entityStart(to, "TEXT", to.advance(HandledItem::TriangleNumber), "TEXTOTRI", "AcDbText");
     out.real(gc::kX1, cx);
     out.real(gc::kY1, cy);
     out.text(gc::kZ1, "0.00");
-    out.real(gc::kTextHeight, program.TextHeight);
+    out.real(gc::kTextHeight, style.textHeight);
     out.general(gc::kText, number);
     out.integer(gc::kRotation, 0);
-    out.text(gc::kTextStyle, program.TextStyleName);
-    if (program.CadVersion >= kFirstSubclassVersion)
+    out.text(gc::kTextStyle, style.textStyle);
+    if (to.full())
         out.text(gc::kSubclass, "AcDbText");
 }
 
 } // namespace
 
-void WriteTriangulationFaces(Program& program)
+bool WriteTriangulationFaces(EntityOutput& to, const TDelaunay& store, const FaceStyle& style,
+                             Progress& progress)
 {
-    GroupWriter& out = *program.drawing.Output;
-    TDelaunay& store = program.store;
-    FormState& form = program.form;
-    const std::string layer = form.Edit8.Text;
-    const bool numbers = form.cbdesnuntri.Checked;
-
     const std::int32_t step = store.TriangleCount / kProgressSteps;
-    form.pb2.Min = 0;
-    form.pb2.Max = kProgressSteps;
-    form.sb1.SimpleText = program.StatusText("Desenhando Triangulação . . .");
-    program.host.repaint();
+    progress.range(0, kProgressSteps);
+    progress.status("Desenhando Triangulação . . .");
 
-    std::int32_t counter = 0, position = form.pb2.Position;
+    std::int32_t counter = 0, position = 0;
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
         const TTriangle& tri = store.Triangle[t];
         if (tri.Removed != 0)
@@ -87,15 +79,15 @@ void WriteTriangulationFaces(Program& program)
         if (++counter >= step) {
             counter = 0;
             ++position;
-            program.host.processMessages();
-            if (program.CalcTerminated)
-                return;
-            form.pb2.Position = position;
+            if (progress.poll())
+                return false;
+            progress.position(position);
         }
-        writeFace(program, out, layer, tri);
-        if (numbers)
-            writeNumber(program, out, t, tri);
+        writeFace(to, store, style.layer, tri);
+        if (style.numbers)
+            writeNumber(to, store, style, t, tri);
     }
+    return true;
 }
 
 } // namespace dtm

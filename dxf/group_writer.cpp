@@ -1,9 +1,9 @@
 #include "dxf/group_writer.h"
 
-#include "dxf/number_forms.h"
-#include "input/cp1252.h"
-#include "input/io_error.h"
-#include "input/text_file.h"
+#include "base/number_forms.h"
+#include "base/cp1252.h"
+#include "base/error.h"
+#include "base/text_file.h"
 
 #include <cerrno>
 #include <system_error>

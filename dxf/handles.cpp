@@ -1,14 +1,12 @@
 #include "dxf/handles.h"
 
-#include "app/program.h"
+#include "dxf/entity_output.h"
 
 #include <cassert>
 #include <limits>
 
 namespace dtm {
 namespace {
-
-constexpr std::int32_t kFirstFullHeaderVersion = 15;
 
 struct Advance {
     int beforeHandle; // advances up to the value written
@@ -37,16 +35,17 @@ Advance advanceOf(HandledItem item)
 
 } // namespace
 
-std::optional<std::int32_t> AdvanceHandleSeed(Program& program, HandledItem item)
+std::optional<std::int32_t> AdvanceHandleSeed(std::int32_t& seed, std::int32_t cadVersion,
+                                              HandledItem item)
 {
     const Advance a = advanceOf(item);
-    if (a.onlyFullHeader && program.CadVersion < kFirstFullHeaderVersion)
+    if (a.onlyFullHeader && !IsFullDrawing(cadVersion))
         return std::nullopt;
-    assert(program.HandleSeed <= std::numeric_limits<std::int32_t>::max() - 3 &&
+    assert(seed <= std::numeric_limits<std::int32_t>::max() - 3 &&
            "two thousand million handles do not fit a drawing");
-    program.HandleSeed += a.beforeHandle;
-    const std::int32_t handle = program.HandleSeed;
-    program.HandleSeed += a.afterHandle;
+    seed += a.beforeHandle;
+    const std::int32_t handle = seed;
+    seed += a.afterHandle;
     if (!a.writesHandle)
         return std::nullopt;
     return handle;

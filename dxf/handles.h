@@ -1,4 +1,4 @@
-// The entity-handle counter, Program::HandleSeed.
+// The entity-handle counter (the program's HandleSeed).
 //
 // It starts at 100 after a load (500000 in the prepared-triangulation modes)
 // and only ever grows while the program runs. Each item below advances it by a
@@ -20,13 +20,12 @@
 
 namespace dtm {
 
-class Program;
-
 enum class HandledItem { Face, TriangleNumber, Polyline, Spline, Label, ContourLevel };
 
 // Advances the counter for one item and returns the handle it writes, or
 // nothing when it writes none (a contour level; faces and texts below CAD
 // version 15, which also leave the counter where it was).
-std::optional<std::int32_t> AdvanceHandleSeed(Program& program, HandledItem item);
+std::optional<std::int32_t> AdvanceHandleSeed(std::int32_t& seed, std::int32_t cadVersion,
+                                              HandledItem item);
 
 } // namespace dtm

@@ -1,20 +1,19 @@
 #include "dxf/terrain_model.h"
 
-#include "app/program.h"
+#include "base/error.h"
+#include "base/number_forms.h"
+#include "base/progress.h"
+#include "base/text_file.h"
 #include "dxf/group_writer.h"
-#include "dxf/number_forms.h"
-#include "input/io_error.h"
-#include "input/text_file.h"
+#include "tin/delaunay.h"
 
 #include <system_error>
 
 namespace dtm {
 
-void ExportTerrainModel(Program& program, const std::filesystem::path& file)
+void ExportTerrainModel(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
 {
-    TDelaunay& store = program.store;
-    program.form.sb1.SimpleText = program.StatusText("Exportando Modelo Digital . . .");
-    program.host.repaint();
+    progress.status("Exportando Modelo Digital . . .");
 
     // Every triangle counts, the last one too: leaving it out (as the export of
     // a store whose last slot was always the break-line placeholder did) would

@@ -12,11 +12,12 @@
 
 namespace dtm {
 
-class Program;
+class Progress;
+class TDelaunay;
 
 // Sorts and links triangles 1..TriangleCount and writes the surface ones with every
 // stored point. The file is written whole: a failure leaves an existing file
 // of that name as it was. Throws IoError.
-void ExportTerrainModel(Program& program, const std::filesystem::path& file);
+void ExportTerrainModel(TDelaunay& store, const std::filesystem::path& file, Progress& progress);
 
 } // namespace dtm

@@ -1,12 +1,10 @@
 #include "input/exchange_points.h"
 
-#include "app/program.h"
-#include "contour/constraint_lines.h"
-#include "dxf/number_forms.h"
-#include "input/cp1252.h"
-#include "input/io_error.h"
-#include "input/number_reader.h"
-#include "input/text_file.h"
+#include "base/cp1252.h"
+#include "base/error.h"
+#include "base/number_reader.h"
+#include "base/text_file.h"
+#include "tin/delaunay.h"
 
 #include <cmath>
 #include <limits>
@@ -30,53 +28,47 @@ std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& f
     return static_cast<std::int32_t>(std::nearbyint(version));
 }
 
-void LoadExchangePoints(Program& program)
+void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
+                        std::int64_t constraintSegments, bool skipZeroElevation,
+                        ExchangePoints& found)
 {
-    TDelaunay& store = program.store;
-    const auto path = program.folder.file(files::kPoints);
-    const std::string name = displayName(path);
+    const std::string name = displayName(file);
 
     // First pass: the line count sizes the store once, before any point.
-    const std::string bytes = readWholeFile(path);
+    const std::string bytes = readWholeFile(file);
     if (bytes.empty())
         throw IoError::fileFailure(name, "o arquivo está vazio.");
     const long lines = countLines(bytes);
-    const std::int64_t segments = CountConstraintSegments(program.folder);
-    store.AllocateArrays(kSlotsPerSegment * segments + lines + kSpareSlots);
+    store.AllocateArrays(kSlotsPerSegment * constraintSegments + lines + kSpareSlots);
     store.Reset();
-    program.PointCount = 0;
+    found.PointCount = 0;
 
     // Second pass.
     NumberReader reader(bytes, name);
-    program.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
-    program.HandleSeed = 100;
+    found.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
+    found.DrawingScale = reader.readNumber();
 
-    program.DrawingScale = reader.readNumber();
-    program.form.Label16.Caption =
-        program.StatusText("Escala 1/%s", General(program.DrawingScale));
-
-    const bool skipZero = program.form.cbtc0.Checked;
     while (!reader.eof()) {
         const long double e = reader.readNumber();
         const long double n = reader.readNumber();
         const long double z = reader.readNumber();
         if (e == 0 && n == 0 && z == 0)
             continue;
-        if (skipZero && z == 0) {
-            ++program.ZeroSkippedCount;
+        if (skipZeroElevation && z == 0) {
+            ++found.ZeroSkippedCount;
             continue;
         }
-        if (program.PointCount == 0)
+        if (found.PointCount == 0)
             store.SetOrigin(e, n);
         store.AddPoint(static_cast<double>(e - store.OriginX), static_cast<double>(n - store.OriginY),
                        static_cast<double>(z));
-        ++program.PointCount;
-        if (z >= program.ElevationMax)
-            program.ElevationMax = z;
-        if (z <= program.ElevationMin)
-            program.ElevationMin = z;
+        ++found.PointCount;
+        if (z >= found.ElevationMax)
+            found.ElevationMax = z;
+        if (z <= found.ElevationMin)
+            found.ElevationMin = z;
     }
-    store.NextPoint = program.PointCount + 1;
+    store.NextPoint = found.PointCount + 1;
 }
 
 } // namespace dtm

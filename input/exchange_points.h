@@ -6,23 +6,38 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace dtm {
 
-class Program;
+class TDelaunay;
+
+// What a load found besides the points.
+struct ExchangePoints {
+    std::optional<std::int32_t> CadVersion;   // once line 1 has been read
+    std::optional<long double> DrawingScale;  // scale denominator, once read
+    std::int32_t PointCount = 0;   // points stored
+    std::int32_t ZeroSkippedCount = 0; // points left out for their elevation of 0
+    long double ElevationMin = 1e37L;
+    long double ElevationMax = -1e37L;
+};
 
 // The CAD version held by line 1 of dtm.dat: its first 10 characters as a
 // number, rounded to the nearest integer. `fileName` names the file in the
 // IoError thrown for a bad value.
 std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& fileName);
 
-// Reads dtm.dat into the store, sized from its line count and the constraint
-// segments; sets CadVersion, HandleSeed, DrawingScale (Label16), PointCount,
-// ZeroSkippedCount and the elevation range. Throws IoError on a missing file
-// or a bad number, and StoreError when the points do not fit; the points read
-// until then stay in the store.
-void LoadExchangePoints(Program& program);
+// Reads the point file into the store, sized from its line count and the
+// `constraintSegments` to come; fills `found` as it reads, with the elevation
+// range widened from the values it holds. With `skipZeroElevation`, points of
+// elevation 0 are left out and counted. Throws IoError on a missing file or a
+// bad number, and StoreError when the points do not fit; the points read
+// until then stay in the store and in `found`.
+void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
+                        std::int64_t constraintSegments, bool skipZeroElevation,
+                        ExchangePoints& found);
 
 } // namespace dtm

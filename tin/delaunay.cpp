@@ -1,13 +1,12 @@
 #include "tin/delaunay.h"
 
-#include "dxf/number_forms.h"
-#include "input/io_error.h"
+#include "base/number_forms.h"
+#include "base/error.h"
 
 #include <cerrno>
 #include <cmath>
 #include <limits>
 #include <new>
-#include <stdexcept>
 #include <system_error>
 
 namespace dtm {
@@ -163,14 +162,14 @@ void TDelaunay::ShiftY(double minimum) { shiftAxis(minimum, OriginY, &TVertex::Y
 void TDelaunay::checkPointRange(std::int32_t lo, std::int32_t hi, const char* operation) const
 {
     if (lo <= hi && (lo < 1 || hi >= PointCapacity))
-        throw std::out_of_range(std::string(operation) + ": point range " + std::to_string(lo) +
+        throw InternalError(std::string(operation) + ": point range " + std::to_string(lo) +
                                 ".." + std::to_string(hi) + " lies outside the store.");
 }
 
 void TDelaunay::checkTriangleRange(std::int32_t lo, std::int32_t hi, const char* operation) const
 {
     if (lo <= hi && (lo < 1 || hi >= TriangleCapacity))
-        throw std::out_of_range(std::string(operation) + ": triangle range " +
+        throw InternalError(std::string(operation) + ": triangle range " +
                                 std::to_string(lo) + ".." + std::to_string(hi) +
                                 " lies outside the store.");
 }

@@ -8,7 +8,13 @@
 // - X and Y are relative to the origin (OriginX, OriginY, multiples of 10000,
 //   held in extended precision); Z is the absolute elevation. Units: metres.
 // - Triangle.Removed = 1 takes a triangle out of the surface; every consumer
-//   skips such triangles. Vizinhos is parallel to Triangle; -1 = no neighbour.
+//   skips such triangles.
+// - Vizinhos is parallel to Triangle: the sorts move Vizinhos[t] with
+//   Triangle[t]. The neighbour numbers inside it (-1 = no neighbour) hold from
+//   BuildNeighbours (or SortAndLinkTriangles) until the triangles are next
+//   reordered or added to; a consumer that needs them links first.
+// - Linhas holds the constraint segments (break lines, limit, exclusion areas)
+//   from loading to the end of the surface stages; nothing else uses it.
 // - Arrays are zero-filled when allocated. PointCapacity and TriangleCapacity
 //   are the slot counts (slot 0 included); nothing is ever written at or
 //   beyond them. Linhas keeps its first size across data sets and grows only
@@ -29,9 +35,7 @@
 
 namespace dtm {
 
-class RunHost;
-struct TProgressBar;
-struct TStatusBar;
+class Progress;
 
 struct TVertex {
     double X = 0, Y = 0, Z = 0;
@@ -97,12 +101,8 @@ public:
     double MinAngle = 0;
     double MaxDistance = 0;
     bool WideLineSearch = false;
+    // Set by "Cancelar"; the store's long loops stop at their next check point.
     std::atomic<bool> Cancelled{false};
-
-    // The window's widgets as the store reports to them; null when absent.
-    TProgressBar* ProgressBar = nullptr;
-    TStatusBar* StatusBar = nullptr;
-    RunHost* Host = nullptr;
 
     // Bytes requested since the store was created; never reduced.
     double TotalBytesRequested = 0;
@@ -129,14 +129,17 @@ public:
 
     // The Delaunay triangulation of points 1..NextPoint-1, then (as switched
     // on) neighbour links and the filter. Duplicate points get Skip = 1.
-    void Triangulate();
+    // Throws SurfaceError, with nothing changed, when the first point lies
+    // beyond the coordinate limit. Stops at a check point once `progress`
+    // polls true or Cancelled is set, leaving a partial triangulation.
+    void Triangulate(Progress& progress);
     // Skip := 1 on every point that coincides (1e-6) with an earlier one; on points sorted by X.
     void MarkDuplicatePoints(std::int32_t lo, std::int32_t hi);
     // Neighbour links of triangles sorted by SortTrianglesByX.
     void BuildNeighbours(std::int32_t lo, std::int32_t hi);
     void SortAndLinkTriangles(std::int32_t lo, std::int32_t hi);
     // Marks too long, zero-sided and (with EliminateBorders) sharp border triangles Removed.
-    void FilterTriangles(std::int32_t count);
+    void FilterTriangles(std::int32_t count, Progress& progress);
 
     void SortPointsByX(std::int32_t lo, std::int32_t hi);
     void SortTrianglesByX(std::int32_t lo, std::int32_t hi);
@@ -147,23 +150,22 @@ public:
 
 private:
     struct Insertion;
-    std::int32_t insertPoints(std::int32_t n);
+    std::int32_t insertPoints(std::int32_t n, Progress& progress);
     void completeHull(std::int32_t& count);
-    // Progress and status, when the window's widgets are attached.
-    void showStatus(const std::string& text);
-    void setProgressRange(int min, int max);
-    void setProgressPosition(int position);
-    void pumpMessages();
-    // Counts the items of a long loop; every `step` items it lets the window
-    // process messages and moves the progress bar on. advance() is false once
-    // the user has cancelled.
+    // Counts the items of a long loop; every `step` items it polls for input
+    // and moves the progress bar on. advance() is false once the run has been
+    // cancelled.
     class ProgressStepper {
     public:
-        ProgressStepper(TDelaunay& store, std::int32_t step) : store_(store), step_(step) {}
+        ProgressStepper(const TDelaunay& store, Progress& progress, std::int32_t step)
+            : store_(store), progress_(progress), step_(step)
+        {
+        }
         bool advance();
 
     private:
-        TDelaunay& store_;
+        const TDelaunay& store_;
+        Progress& progress_;
         std::int32_t step_;
         std::int32_t counter_ = 0;
         std::int32_t steps_ = 0;

@@ -1,49 +1,15 @@
 // The store's sorts and the duplicate listing.
-//
-// Every sort is the same quicksort (pivot at the middle, Hoare partition,
-// whole records exchanged), so orders of equal keys are the ones the CAD side
-// has always seen. The smaller part is sorted first by recursion and the larger
-// one by the loop; the parts are disjoint, so the order is the same as with two
-// recursive calls, and the depth stays below log2(n) on any input.
 #include "tin/delaunay.h"
+#include "tin/quick_sort.h"
+
+#include "base/error.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace dtm {
 namespace {
-
-template <class Key, class Exchange>
-void quickSort(std::int32_t lo, std::int32_t hi, const Key& key, const Exchange& exchange)
-{
-    while (lo < hi) {
-        std::int32_t i = lo;
-        std::int32_t j = hi;
-        const auto pivot = key(lo + (hi - lo) / 2);
-        do {
-            while (key(i) < pivot)
-                ++i;
-            while (pivot < key(j))
-                --j;
-            if (i <= j) {
-                exchange(i, j);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j)
-                quickSort(lo, j, key, exchange);
-            lo = i;
-        } else {
-            if (i < hi)
-                quickSort(i, hi, key, exchange);
-            hi = j;
-        }
-    }
-}
 
 // Orders a triangle's corners by a key with three compare-exchanges, in the
 // order (P1, P2), (P1, P3), (P2, P3); equal keys stay where they are.
@@ -95,13 +61,16 @@ void TDelaunay::SortTrianglesByZ(std::int32_t lo, std::int32_t hi)
         orderCorners(Triangle[t], z);
     quickSort(
         lo, hi, [&](std::int32_t t) { return z(Triangle[t].P1); },
-        [this](std::int32_t i, std::int32_t j) { std::swap(Triangle[i], Triangle[j]); });
+        [this](std::int32_t i, std::int32_t j) {
+            std::swap(Triangle[i], Triangle[j]);
+            std::swap(Vizinhos[i], Vizinhos[j]);
+        });
 }
 
 void TDelaunay::SortLinesByX(std::int32_t lo, std::int32_t hi)
 {
     if (lo <= hi && (lo < 1 || hi >= LineCapacity()))
-        throw std::out_of_range("SortLinesByX: segment range " + std::to_string(lo) + ".." +
+        throw InternalError("SortLinesByX: segment range " + std::to_string(lo) + ".." +
                                 std::to_string(hi) + " lies outside the store.");
     for (std::int32_t s = lo; s <= hi; ++s) {
         TLinha& l = Linhas[s];

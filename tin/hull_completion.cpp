@@ -8,12 +8,12 @@
 // border points; it is filled with the Delaunay triangles of that chain: for a
 // base side, the chain point whose circle through the side holds no other
 // chain point, then the same for the two new sides.
+#include "base/error.h"
 #include "tin/delaunay.h"
 #include "tin/predicates.h"
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 #include <vector>
 
 namespace dtm {
@@ -54,7 +54,7 @@ struct Filler {
         if (best == 0)
             return; // the chain runs along the side: nothing to fill
         if (count + 1 >= store.TriangleCapacity)
-            throw std::logic_error("Triangulate: more triangles than the store holds.");
+            throw InternalError("Triangulate: more triangles than the store holds.");
         ++count;
         // Clockwise, as every triangle of the insertion.
         store.Triangle[count] = TTriangle{chain[i], chain[j], chain[best], 0};

@@ -1,6 +1,8 @@
 // Neighbour links and the filter of long and sharp border triangles.
 #include "tin/delaunay.h"
 
+#include "base/progress.h"
+
 #include <cmath>
 
 namespace dtm {
@@ -109,17 +111,17 @@ void TDelaunay::SortAndLinkTriangles(std::int32_t lo, std::int32_t hi)
     BuildNeighbours(lo, hi);
 }
 
-void TDelaunay::FilterTriangles(std::int32_t count)
+void TDelaunay::FilterTriangles(std::int32_t count, Progress& progress)
 {
-    setProgressRange(0, kProgressSteps);
+    progress.range(0, kProgressSteps);
     const auto step = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(count) / kProgressSteps));
-    showStatus("Filtrando Triangulação . . .");
+    progress.status("Filtrando Triangulação . . .");
     if (count < 1)
         return;
     checkTriangleRange(1, count, "FilterTriangles");
-    ProgressStepper progress(*this, step);
+    ProgressStepper stepper(*this, progress, step);
     for (std::int32_t t = 1; t <= count; ++t) {
-        if (!progress.advance())
+        if (!stepper.advance())
             return;
         TTriangle& tri = Triangle[t];
         if (tri.Removed == 1)

@@ -9,15 +9,13 @@
 // of a cavity agrees with its neighbours and no triangle overlaps another.
 // Circles that cannot be computed reliably (nearly collinear corners) are
 // never used for pruning.
-#include "app/form_state.h"
-#include "app/host.h"
-#include "input/io_error.h"
+#include "base/progress.h"
+#include "base/error.h"
 #include "tin/delaunay.h"
 #include "tin/predicates.h"
 
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace dtm {
 namespace {
@@ -97,7 +95,7 @@ struct TDelaunay::Insertion {
     void addTriangle(std::int32_t p1, std::int32_t p2, std::int32_t p3)
     {
         if (count + 1 >= store.TriangleCapacity)
-            throw std::logic_error("Triangulate: more triangles than the store holds.");
+            throw InternalError("Triangulate: more triangles than the store holds.");
         ++count;
         store.Triangle[count] = TTriangle{p1, p2, p3, 0};
         setCircle(count);
@@ -189,7 +187,7 @@ void TDelaunay::MarkDuplicatePoints(std::int32_t lo, std::int32_t hi)
     }
 }
 
-std::int32_t TDelaunay::insertPoints(std::int32_t n)
+std::int32_t TDelaunay::insertPoints(std::int32_t n, Progress& progress)
 {
     if (static_cast<std::int64_t>(n) + 4 >= PointCapacity)
         throw StoreError("Falta espaço para incluir ponto!!!");
@@ -224,12 +222,12 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n)
     ins.addTriangle(n + 1, n + 2, n + 3);
     ins.addTriangle(n + 2, n + 4, n + 3);
 
-    showStatus("Calculando Triangulação . . .");
-    setProgressRange(0, kProgressSteps);
+    progress.status("Calculando Triangulação . . .");
+    progress.range(0, kProgressSteps);
     const auto step = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
-    ProgressStepper progress(*this, step);
+    ProgressStepper stepper(*this, progress, step);
     for (std::int32_t p = 1; p <= n; ++p) {
-        if (!progress.advance())
+        if (!stepper.advance())
             break;
         if (Vertex[p].Skip == 0)
             ins.insert(p);
@@ -255,62 +253,36 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n)
     return count;
 }
 
-void TDelaunay::Triangulate()
+void TDelaunay::Triangulate(Progress& progress)
 {
     if (NextPoint > 3 && PointCapacity > 1 &&
         (Vertex[1].X > kCoordinateLimit || Vertex[1].Y > kCoordinateLimit ||
-         Vertex[1].Z > kCoordinateLimit)) {
-        if (Host)
-            Host->showMessage(Host->translate(
-                "Triangulação não pode ser realizada com valores de coordenadas muito altos."));
-        return;
-    }
+         Vertex[1].Z > kCoordinateLimit))
+        throw SurfaceError(
+            "Triangulação não pode ser realizada com valores de coordenadas muito altos.");
     SortPointsByX(1, NextPoint - 1);
     MarkDuplicatePoints(1, NextPoint - 1);
     if (NextPoint <= 3)
         return;
-    setProgressRange(0, kProgressSteps);
-    setProgressPosition(1);
+    progress.range(0, kProgressSteps);
+    progress.position(1);
 
-    std::int32_t count = insertPoints(NextPoint - 1);
+    std::int32_t count = insertPoints(NextPoint - 1, progress);
 
     if (!Cancelled) {
         if (EnforceLines || EliminateBorders || KeepSorted)
             SortTrianglesByX(1, count);
         TriangleCount = count;
-        // Break lines are forced into the triangulation here.
+        // Not built yet: forcing the break lines into the triangulation.
     }
-    showStatus("Classificando Triângulos . . .");
+    progress.status("Classificando Triângulos . . .");
     if (EliminateBorders) {
         if (EnforceLines)
             SortTrianglesByX(1, count);
         BuildNeighbours(1, count);
     }
-    FilterTriangles(count);
+    FilterTriangles(count, progress);
     TriangleCount = count;
-}
-
-void TDelaunay::showStatus(const std::string& text)
-{
-    if (StatusBar) {
-        StatusBar->SimpleText = Host ? Host->translate(text) : text;
-        if (Host)
-            Host->repaint();
-    }
-}
-
-void TDelaunay::setProgressRange(int min, int max)
-{
-    if (ProgressBar) {
-        ProgressBar->Min = min;
-        ProgressBar->Max = max;
-    }
-}
-
-void TDelaunay::setProgressPosition(int position)
-{
-    if (ProgressBar)
-        ProgressBar->Position = position;
 }
 
 bool TDelaunay::ProgressStepper::advance()
@@ -319,17 +291,10 @@ bool TDelaunay::ProgressStepper::advance()
         return true;
     counter_ = 0;
     ++steps_;
-    store_.pumpMessages();
-    if (store_.Cancelled)
+    if (progress_.poll() || store_.Cancelled)
         return false;
-    store_.setProgressPosition(steps_);
+    progress_.position(steps_);
     return true;
-}
-
-void TDelaunay::pumpMessages()
-{
-    if (Host)
-        Host->processMessages();
 }
 
 } // namespace dtm

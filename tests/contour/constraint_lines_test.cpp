@@ -1,5 +1,5 @@
 #include "contour/constraint_lines.h"
-#include "input/io_error.h"
+#include "base/error.h"
 #include "support/suite.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,15 @@ namespace {
 
 using test::TempSuite;
 
+std::vector<std::filesystem::path> constraintFiles(const TempSuite& suite)
+{
+    return {suite.path("dtm.obg"), suite.path("dtm.arr"), suite.path("dtm.exc")};
+}
+
 TEST(CountConstraintSegments, CountsEveryPolylineOfTheThreeFiles)
 {
     TempSuite suite;
-    EXPECT_EQ(CountConstraintSegments(SuiteFolder(suite.dir())), 0); // no files at all
+    EXPECT_EQ(CountConstraintSegments(constraintFiles(suite)), 0); // no files at all
     // 3 points and 2 points: 3 segments; a polyline of one point adds nothing
     // and does not disturb the one after it; trailing empty lines add nothing.
     suite.write("dtm.obg", "3\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"
@@ -20,7 +25,7 @@ TEST(CountConstraintSegments, CountsEveryPolylineOfTheThreeFiles)
                            "2\r\n9\r\n10\r\n11\r\n12\r\n\r\n\r\n");
     suite.write("dtm.arr", "5\n0\n0\n10\n0\n10\n10\n0\n10\n0\n0\n"); // closed square: 4
     suite.write("dtm.exc", "\r\n4\r\n1\r\n1\r\n2\r\n2\r\n3\r\n3\r\n4\r\n4\r\n"); // first line empty
-    EXPECT_EQ(CountConstraintSegments(SuiteFolder(suite.dir())), 3 + 4);
+    EXPECT_EQ(CountConstraintSegments(constraintFiles(suite)), 3 + 4);
 }
 
 TEST(PlainPolylineReader, ReadsRecordsWithAbsoluteCoordinates)

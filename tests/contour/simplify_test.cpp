@@ -1,13 +1,12 @@
 #include "contour/simplify.h"
 
-#include "support/program_fixture.h"
+#include "base/error.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
-#include <stdexcept>
 #include <utility>
 
 #if defined(__unix__)
@@ -161,7 +160,7 @@ TEST(SimplifyPolyline, FewerThanTwoPointsWriteNothing)
 TEST(SimplifyPolyline, RejectsAHighIndexBeyondThePoints)
 {
     std::vector<Vec3> Q;
-    EXPECT_THROW(SimplifyPolyline({{0, 0, 0}, {1, 1, 0}}, 2, Q, 1), std::invalid_argument);
+    EXPECT_THROW(SimplifyPolyline({{0, 0, 0}, {1, 1, 0}}, 2, Q, 1), InternalError);
 }
 
 TEST(SimplifyPolyline, GrowsAnOutputThatIsTooSmall)
@@ -277,28 +276,23 @@ TEST(SimplifySection, DeepSplitsNeedNoCallStack)
 }
 #endif
 
-TEST(SimplifyLevelCurves, ReplacesEachCurveWithTheToleranceOfTheWindow)
+TEST(SimplifyLevelCurves, ReplacesEachCurveWithinTheTolerance)
 {
-    test::ProgramFixture f;
-    Program& p = *f.program;
     const std::vector<tPonto> bump = {{0, 0}, {1, 0.3}, {2, 0.6}, {3, 0.3}, {4, 0}};
     tCurveList curves = {{bump}, {}, {{{7, 7}}}, {{{0, 0}, {1, 0}, {2, 0}}}, {bump}};
 
-    p.form.sePrecision.Value = 0.5;
-    SimplifyLevelCurves(p, curves, 3); // the last curve is beyond the level's high index
+    SimplifyLevelCurves(curves, 3, 0.5); // the last curve is beyond the level's high index
     EXPECT_EQ(xy(curves[0].Pontos), (XY{{0, 0}, {2, 0.6}, {4, 0}}));
     EXPECT_TRUE(curves[1].Pontos.empty());
     EXPECT_EQ(xy(curves[2].Pontos), (XY{{7, 7}}));
     EXPECT_EQ(xy(curves[3].Pontos), (XY{{0, 0}, {2, 0}}));
     EXPECT_EQ(xy(curves[4].Pontos), xy(bump));
 
-    // The tolerance is read again on every call.
-    p.form.sePrecision.Value = 1;
-    SimplifyLevelCurves(p, curves, 0);
+    SimplifyLevelCurves(curves, 0, 1);
     EXPECT_EQ(xy(curves[0].Pontos), (XY{{0, 0}, {4, 0}}));
 
-    EXPECT_THROW(SimplifyLevelCurves(p, curves, 5), std::invalid_argument);
-    SimplifyLevelCurves(p, curves, -1); // an empty level
+    EXPECT_THROW(SimplifyLevelCurves(curves, 5, 1), InternalError);
+    SimplifyLevelCurves(curves, -1, 1); // an empty level
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "contour/trace.h"
+#include "base/progress.h"
 #include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,27 @@ TEST(BuildLevelTable, FromTheIntervals)
     EXPECT_GT(BuildLevelTable(0, 1e9L, 5, 0.001L, nullptr), kMaxContourLevels);
 }
 
+TEST(LevelCount, CountsWhatTheTableHoldsAndNeverLoopsOnHugeRanges)
+{
+    const struct {
+        LD min, max, master, aux;
+    } counted[] = {
+        {123.4L, 131.2L, 5, 1}, {-3.5L, 2, 5, 1}, {0.2L, 1.1L, 1, 0.25L},
+        {800, 806, 5, 0.0001L}, // 60 011 levels: still counted one by one
+        {0, 1000, 5, 0.0033L},  // a step that never lands on the top
+    };
+    for (const auto& c : counted) {
+        std::vector<LD> levels;
+        const auto built = BuildLevelTable(c.min, c.max, c.master, c.aux, &levels, 1000000);
+        EXPECT_EQ(LevelCount(c.min, c.max, c.master, c.aux), static_cast<LD>(built))
+            << static_cast<double>(c.aux);
+    }
+    // Beyond the room: the arithmetic, also where adding the interval no
+    // longer changes the value.
+    EXPECT_EQ(LevelCount(800, 806, 5, 0.00001L), 700001);
+    EXPECT_GT(LevelCount(0, 1e25L, 5, 1), kMaxContourLevels);
+}
+
 // One triangle A, B, C with the given elevations, the level cut and chained.
 std::vector<tPontos> cutOne(LD za, LD zb, LD zc, LD level, bool isLast = false)
 {
@@ -52,11 +74,11 @@ std::vector<tPontos> cutOne(LD za, LD zb, LD zc, LD level, bool isLast = false)
     s.TriangleCount = 1;
     s.Triangle[1] = TTriangle{1, 2, 3, 0};
     s.SortTrianglesByZ(1, 1);
-    s.NextLine = 1;
-    CutTrianglesAtLevel(s, level, isLast, true);
+    tSegmentos pieces;
+    CutTrianglesAtLevel(s, level, isLast, true, pieces);
     tCurveList curves;
-    if (s.NextLine > 1)
-        ChainSegments(s, curves);
+    if (!pieces.empty())
+        ChainSegments(pieces, s.OriginX, s.OriginY, curves);
     return curves;
 }
 
@@ -116,7 +138,8 @@ Surface makeSurface(bool grid, unsigned seed)
     st.MaxDistance = 500000;
     for (const auto& [x, y] : xy)
         st.AddPoint(x + 0.123, y + 6000.456, std::nearbyint(terrain(x, y) * 1000) / 1000);
-    st.Triangulate();
+    NoProgress none;
+    st.Triangulate(none);
     for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
         if (st.Triangle[t].Removed == 0)
             s.triangles.push_back(st.Triangle[t]);
@@ -204,11 +227,11 @@ TEST(TraceContours, CurvesAgreeWithTheSurface)
         // Elevations are whole millimetres and the levels lie half a millimetre
         // off, so no corner sits on a level and the reference needs no special case.
         for (LD level = 90.0005L; level <= 112; level += 1.0L) {
-            st.NextLine = 1;
-            CutTrianglesAtLevel(st, level, false, true);
+            tSegmentos cut;
+            CutTrianglesAtLevel(st, level, false, true, cut);
             tCurveList curves;
-            if (st.NextLine > 1)
-                ChainSegments(st, curves);
+            if (!cut.empty())
+                ChainSegments(cut, st.OriginX, st.OriginY, curves);
             LD length = 0;
             std::vector<tPontos> kept;
             for (const auto& c : curves) {
@@ -248,33 +271,32 @@ TEST(TraceContours, CurvesAgreeWithTheSurface)
     }
 }
 
-// The chaining as the steps give it, scanning every segment for every curve:
+// The chaining as the steps give it, scanning every piece for every curve:
 // the oracle for the indexed greedy pass.
-tCurveList literalChaining(TDelaunay& st)
+tCurveList literalChaining(tSegmentos pieces, LD originX, LD originY)
 {
     const auto abs = [&](double x, double y) {
-        return tPonto{static_cast<double>(st.OriginX + x), static_cast<double>(st.OriginY + y)};
+        return tPonto{static_cast<double>(originX + x), static_cast<double>(originY + y)};
     };
     const auto near = [&](const tPonto& e, double x, double y) {
-        return std::fabs(e.X - (st.OriginX + x)) < 0.001L && std::fabs(e.Y - (st.OriginY + y)) < 0.001L;
+        return std::fabs(e.X - (originX + x)) < 0.001L && std::fabs(e.Y - (originY + y)) < 0.001L;
     };
-    st.SortLinesByX(1, st.NextLine - 1);
+    SortPiecesByX(pieces);
     tCurveList curves;
-    for (std::int32_t i = 1; i < st.NextLine; ++i) {
-        if (st.Linhas[i].Ignore)
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].Taken)
             continue;
         tPontos c;
-        c.Pontos.push_back(abs(st.Linhas[i].X1, st.Linhas[i].Y1));
-        for (std::int32_t j = 1; j < st.NextLine; ++j) {
-            TLinha& l = st.Linhas[j];
-            if (l.Ignore)
+        c.Pontos.push_back(abs(pieces[i].X1, pieces[i].Y1));
+        for (tSegmento& l : pieces) {
+            if (l.Taken)
                 continue;
             if (near(c.Pontos.back(), l.X1, l.Y1)) {
                 c.Pontos.push_back(abs(l.X2, l.Y2));
-                l.Ignore = 1;
+                l.Taken = 1;
             } else if (near(c.Pontos.back(), l.X2, l.Y2)) {
                 c.Pontos.push_back(abs(l.X1, l.Y1));
-                l.Ignore = 1;
+                l.Taken = 1;
             }
         }
         curves.push_back(c);
@@ -289,15 +311,11 @@ TEST(ChainSegments, GreedyPassMatchesTheLiteralScan)
         TDelaunay& st = *s.store;
         st.SortTrianglesByZ(1, st.TriangleCount);
         for (LD level = 92; level <= 110; level += 0.5L) {
-            st.NextLine = 1;
-            CutTrianglesAtLevel(st, level, false, false);
-            const std::int32_t n = st.NextLine;
-            const std::vector<TLinha> saved(st.Linhas.begin(), st.Linhas.begin() + n);
-            const tCurveList expected = literalChaining(st);
-
-            std::copy(saved.begin(), saved.end(), st.Linhas.begin());
+            tSegmentos pieces;
+            CutTrianglesAtLevel(st, level, false, false, pieces);
+            const tCurveList expected = literalChaining(pieces, st.OriginX, st.OriginY);
             tCurveList greedy;
-            ChainGreedy(st, greedy);
+            ChainGreedy(pieces, st.OriginX, st.OriginY, greedy);
             ASSERT_EQ(greedy.size(), expected.size()) << static_cast<double>(level);
             for (std::size_t c = 0; c < greedy.size(); ++c) {
                 ASSERT_EQ(greedy[c].Pontos.size(), expected[c].Pontos.size());

@@ -1,8 +1,7 @@
 #include "dxf/contour_writers.h"
 
-#include "dxf/number_forms.h"
-#include "input/text_file.h"
-#include "support/program_fixture.h"
+#include "base/number_forms.h"
+#include "base/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,36 +10,34 @@
 namespace dtm {
 namespace {
 
-constexpr int kControlPoints = 1, kFitPoints = 2; // rg1 items
+constexpr CurveKind kControlPoints = CurveKind::ControlPointSpline,
+                    kFitPoints = CurveKind::FitPointSpline;
 
 tPontos curve(std::vector<tPonto> points)
 {
     return {std::move(points)};
 }
 
-// A program writing level 720 in memory, with the window's defaults: control
-// points, smoothing degree 4, 2D, master layer "Curvas_Mestras".
+// Level 720 of the auxiliary layer written in memory, with the window's
+// defaults: control points, smoothing degree 4, 2D, labels on.
 struct Splines {
-    test::ProgramFixture f;
-    Program& p = *f.program;
+    GroupWriter out;
+    std::int32_t HandleSeed = 100;
+    EntityOutput to{out, HandleSeed, 15};
+    ContourStyle style{kControlPoints, 4, false, true, 0, "2mm"};
+    ContourLevel level{720, "Curvas_Auxiliares", false};
 
-    explicit Splines(int kind = kControlPoints, double degree = 4)
+    explicit Splines(CurveKind kind = kControlPoints, int degree = 4)
     {
-        p.form.rg1.ItemIndex = kind;
-        p.form.s1.Value = degree;
-        p.CurveMode = "SPLINE";
-        p.ContourLevels = {0, 700, 720};
-        p.ContourLevelCount = 2;
-        p.LevelIndex = 2;
-        p.CurLayer = "Curvas_Auxiliares";
-        p.HandleSeed = 100;
-        p.drawing.Output = std::make_unique<GroupWriter>();
+        style.kind = kind;
+        style.smoothingDegree = degree;
     }
-    void write(tCurveList curves)
+    std::int32_t write(tCurveList curves)
     {
-        WriteContourSplines(p, curves, static_cast<std::int32_t>(curves.size()) - 1);
+        return WriteContourSplines(to, style, level, curves,
+                                   static_cast<std::int32_t>(curves.size()) - 1);
     }
-    std::vector<std::string> written() const { return splitLines(p.drawing.Output->memory()); }
+    std::vector<std::string> written() const { return splitLines(out.memory()); }
 };
 
 // The values following every occurrence of a group code line.
@@ -78,13 +75,13 @@ TEST(WriteContourSplines, ControlPointsOfTheWorkedExample)
         "  10", " 2.00000000000000E+0001", "  20", " 0.00000000000000E+0000", "  30", "0.00",
         "1001", "CURVAS", "1002", "{", "1000", "720", "1002", "}"};
     EXPECT_EQ(x.written(), expected);
-    EXPECT_EQ(x.p.HandleSeed, 102);
+    EXPECT_EQ(x.HandleSeed, 102);
 }
 
 TEST(WriteContourSplines, FitPointsOfTheWorkedExampleIn3D)
 {
     Splines x(kFitPoints);
-    x.p.form.cb3d.Checked = true;
+    x.style.curves3D = true;
     x.write({curve({{0, 0}, {10, 10}, {20, 0}})});
     const auto w = x.written();
     // No lengthening and no knots; both segments are end segments, so both
@@ -115,19 +112,19 @@ TEST(WriteContourSplines, ClosedFlagFromTheEndsAsDelivered)
         {"0.001 away in X", {0.001, 0}, "     8"},
         {"0.001 away in Y", {0, -0.001}, "     8"},
     };
-    for (const int kind : {kControlPoints, kFitPoints})
+    for (const CurveKind kind : {kControlPoints, kFitPoints})
         for (const auto& c : cases) {
             Splines x(kind);
             x.write({curve({{0, 0}, {10, 0}, {10, 10}, {0, 10}, c.last})});
             EXPECT_EQ(values(x.written(), "  70"), std::vector<std::string>{c.flag})
-                << c.name << ", rg1 " << kind;
+                << c.name << ", kind " << static_cast<int>(kind);
         }
 }
 
 TEST(WriteContourSplines, ShortCurvesGetTheirEndsDoubledForControlPoints)
 {
     const struct {
-        int kind;
+        CurveKind kind;
         std::vector<tPonto> points;
         std::vector<long double> xs;
         std::vector<std::string> knots;
@@ -151,8 +148,8 @@ TEST(WriteContourSplines, ShortCurvesGetTheirEndsDoubledForControlPoints)
         for (const long double v : c.xs)
             xs.push_back(SciReal(v));
         EXPECT_EQ(values(w, c.kind == kControlPoints ? "  10" : "  11"), xs)
-            << c.points.size() << " points, rg1 " << c.kind;
-        EXPECT_EQ(values(w, "  40"), c.knots) << c.points.size() << " points, rg1 " << c.kind;
+            << c.points.size() << " points, kind " << static_cast<int>(c.kind);
+        EXPECT_EQ(values(w, "  40"), c.knots) << c.points.size() << " points, kind " << static_cast<int>(c.kind);
         if (c.kind == kControlPoints) {
             EXPECT_EQ(values(w, "  72"), std::vector<std::string>{std::to_string(c.knots.size())});
             EXPECT_EQ(values(w, "  73")[0], std::string(5, ' ') + std::to_string(c.xs.size()));
@@ -167,36 +164,30 @@ TEST(WriteContourSplines, PointsPerSegmentBySmoothingAndShape)
     const std::vector<tPonto> vee = {{0, 0}, {10, 10}, {20, 0}};
     const struct {
         const char* name;
-        int kind;
-        double degree;
-        const char* curveMode;
+        CurveKind kind;
+        int degree;
         std::vector<tPonto> points;
         std::int64_t count;
     } cases[] = {
         // 1 + 1 + (5 + 1) + (1 + 5 + 1 + 1) + 1: six pieces per segment.
-        {"degree 1", kControlPoints, 1, "SPLINE", vee, 17},
-        {"degree 1.9 counts as 1", kControlPoints, 1.9, "SPLINE", vee, 17},
-        {"degree 6: the points alone", kControlPoints, 6, "SPLINE", vee, 5},
-        {"polyline run: the points alone", kControlPoints, 1, "PLINE", vee, 5},
+        {"degree 1", kControlPoints, 1, vee, 17},
+        {"degree 6: the points alone", kControlPoints, 6, vee, 5},
         {"horizontal: never resampled",
          kControlPoints,
          1,
-         "SPLINE",
          {{0, 5}, {10, 5}, {30, 5}, {40, 5}},
          4},
         {"nearly vertical: never resampled",
          kFitPoints,
          1,
-         "SPLINE",
          {{0, 0}, {0.0005, 10}, {5, 20}},
          3 + 7},
         // Interior segments: ratio 0.2 is below the fit threshold 0.25 only.
-        {"uneven zigzag, control points", kControlPoints, 5, "SPLINE", zigzag, 1 + 2 + 2 + 4 + 4},
-        {"uneven zigzag, fit points", kFitPoints, 5, "SPLINE", zigzag, 1 + 4 + 4 + 4 + 4},
+        {"uneven zigzag, control points", kControlPoints, 5, zigzag, 1 + 2 + 2 + 4 + 4},
+        {"uneven zigzag, fit points", kFitPoints, 5, zigzag, 1 + 4 + 4 + 4 + 4},
     };
     for (const auto& c : cases) {
         Splines x(c.kind, c.degree);
-        x.p.CurveMode = c.curveMode;
         x.write({curve(c.points)});
         const auto w = x.written();
         const std::string code = c.kind == kControlPoints ? "  10" : "  11";
@@ -216,13 +207,13 @@ TEST(WriteContourSplines, SkipsCurvesThatCannotBeDrawn)
              curve({{3, 3}, {3, 3}})}); // zero length, still drawn
     const auto w = x.written();
     EXPECT_EQ(values(w, "  5"), (std::vector<std::string>{"00065", "00067"}));
-    EXPECT_EQ(x.p.HandleSeed, 104);
+    EXPECT_EQ(x.HandleSeed, 104);
 
     // Only curves[0..high] are written.
     Splines y;
     tCurveList curves = {curve({{0, 0}, {1, 1}}), curve({{0, 0}, {2, 2}})};
-    WriteContourSplines(y.p, curves, 0);
-    WriteContourSplines(y.p, curves, -1);
+    EXPECT_EQ(WriteContourSplines(y.to, y.style, y.level, curves, 0), 1);
+    EXPECT_EQ(WriteContourSplines(y.to, y.style, y.level, curves, -1), 0);
     EXPECT_EQ(values(y.written(), "  5").size(), 1u);
 }
 
@@ -237,16 +228,16 @@ TEST(WriteContourSplines, MasterCurvesCarryTheirMarkAndLabels)
         {"master, labelled", "Curvas_Mestras", true, true, true},
         {"master, not labelled", "Curvas_Mestras", false, true, false},
         {"auxiliary", "Curvas_Auxiliares", true, false, false},
-        {"master layer differs in case", "CURVAS_MESTRAS", true, false, false},
     };
     for (const auto& c : cases) {
         Splines x;
-        x.p.CurLayer = c.layer;
-        x.p.form.cb1.Checked = c.label;
+        x.level.layer = c.layer;
+        x.level.master = c.master;
+        x.style.labelMasterCurves = c.label;
         const std::vector<tPonto> shortCurve = {{0, 0}, {10, 5}};
         const std::vector<tPonto> closed = {{0, 0}, {10, 0}, {10, 10}, {0, 0}};
         x.write({curve(shortCurve), curve({}), curve(closed)});
-        const auto w = splitLines(x.p.drawing.Output->memory());
+        const auto w = x.written();
         const auto texts = std::count(w.begin(), w.end(), "TEXT");
         EXPECT_EQ(texts, c.labelled ? 3 : 0) << c.name; // an open curve two, a closed one one
         const auto mestra = std::count(w.begin(), w.end(), "MESTRA");

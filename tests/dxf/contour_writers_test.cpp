@@ -1,9 +1,7 @@
 #include "dxf/contour_writers.h"
 
-#include "dxf/drawing.h"
-#include "dxf/number_forms.h"
-#include "input/text_file.h"
-#include "support/program_fixture.h"
+#include "base/number_forms.h"
+#include "base/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +10,27 @@
 namespace dtm {
 namespace {
 
-// A program writing level 722.5 of layer `layer` into memory.
+// Level 722.5 of layer `layer` written into memory, labels on, 2D; a master
+// level when the layer is "Curvas_Mestras".
 struct Writer {
-    test::ProgramFixture f;
-    Program& p = *f.program;
+    GroupWriter out;
+    std::int32_t HandleSeed = 100;
+    EntityOutput to;
+    ContourStyle style{CurveKind::Polyline, 4, false, true, 2, "2mm"};
+    ContourLevel level;
     explicit Writer(const std::string& layer, std::int32_t version = 15)
+        : to{out, HandleSeed, version}, level{722.5L, layer, layer == "Curvas_Mestras"}
     {
-        p.drawing.Output = std::make_unique<GroupWriter>();
-        p.ContourLevels = {0, 722.5L};
-        p.LevelIndex = 1;
-        p.CurLayer = layer;
-        p.CadVersion = version;
-        p.TextHeight = 2;
-        p.TextStyleName = "2mm";
-        p.HandleSeed = 100;
     }
-    std::vector<std::string> written() const { return splitLines(p.drawing.Output->memory()); }
+    std::int32_t polylines(const tCurveList& curves, std::int32_t high)
+    {
+        return WriteContourPolylines(to, style, level, curves, high);
+    }
+    void labels(const std::vector<tPonto>& P, std::int32_t H)
+    {
+        WriteContourLabels(to, style, level, P, H);
+    }
+    std::vector<std::string> written() const { return splitLines(out.memory()); }
 };
 
 TEST(IsDrawableCurve, Cases)
@@ -51,7 +54,7 @@ TEST(WriteContourPolylines, AMasterCurveWithItsLabels)
 {
     Writer w("Curvas_Mestras");
     tCurveList curves = {{{{660000, 7196000}, {660010, 7196000}}}, {{{1, 1}}}};
-    WriteContourPolylines(w.p, curves, 1);
+    EXPECT_EQ(w.polylines(curves, 1), 1);
     const auto out = w.written();
     const std::vector<std::string> polyline = {
         "  0", "LWPOLYLINE", "  5", "00066", "100", "AcDbEntity", "  8", "Curvas_Mestras", "100", "AcDbPolyline",
@@ -62,15 +65,15 @@ TEST(WriteContourPolylines, AMasterCurveWithItsLabels)
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + polyline.size()), polyline);
     EXPECT_EQ(std::count(out.begin(), out.end(), "TEXT"), 2); // an open curve: both ends
     EXPECT_EQ(out.size(), polyline.size() + 2 * 36);
-    EXPECT_EQ(w.p.HandleSeed, 100 + 3 + 2 * 2); // the one-point curve moved nothing
+    EXPECT_EQ(w.HandleSeed, 100 + 3 + 2 * 2); // the one-point curve moved nothing
 }
 
 TEST(WriteContourPolylines, AuxiliaryAnd3DCurves)
 {
     Writer w("Curvas_Auxiliares");
-    w.p.form.cb3d.Checked = true;
+    w.style.curves3D = true;
     tCurveList curves = {{{{0, 0}, {10, 0}, {10, 10}}}};
-    WriteContourPolylines(w.p, curves, 0);
+    w.polylines(curves, 0);
     const auto out = w.written();
     EXPECT_EQ(std::find(out.begin(), out.end(), "  38")[1], "722.5");
     EXPECT_EQ(std::count(out.begin(), out.end(), "MESTRA"), 0);
@@ -99,7 +102,7 @@ TEST(WriteContourLabels, ClosedCurvesAndVersions)
     for (const auto& v : versions) {
         Writer w("Curvas_Mestras", v.version);
         const std::vector<tPonto> closed = {{0, 0}, {10, 0}, {10, 10}, {0.0005, 0.0005}};
-        WriteContourLabels(w.p, closed, 3);
+        w.labels(closed, 3);
         const auto out = w.written();
         EXPECT_EQ(out.size(), v.linesPerLabel) << v.version; // one label for a closed curve
         EXPECT_EQ(std::find(out.begin(), out.end(), "  30")[1], "0");
@@ -107,7 +110,7 @@ TEST(WriteContourLabels, ClosedCurvesAndVersions)
     }
     Writer w("Curvas_Mestras");
     const std::vector<tPonto> stops = {{0, 0}, {10, 5}, {10, 5}}; // the last two points coincide
-    WriteContourLabels(w.p, stops, 2);
+    w.labels(stops, 2);
     const auto out = w.written();
     EXPECT_EQ(std::find(out.begin(), out.end(), " 50")[1], SciReal(0));
 }

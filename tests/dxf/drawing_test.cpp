@@ -1,7 +1,9 @@
 #include "dxf/drawing.h"
 
+#include "base/error.h"
 #include "dxf/templates.h"
-#include "input/io_error.h"
+#include "dxf/text_sizes.h"
+#include "run/run.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,22 @@ std::vector<std::string> linesOf(const std::string& bytes)
 
 class Drawing : public ::testing::Test {
 protected:
+    test::TempSuite suite;
+    std::unique_ptr<DrawingFrame> frame = std::make_unique<DrawingFrame>();
+    DrawingNames names{"Triangulacao", "Curvas_Auxiliares", "Curvas_Mestras", "2mm"};
+
+    void open(std::int32_t version)
+    {
+        OpenDrawing(*frame, suite.path("dtm.dxf"), suite.path("dtm2.dat"), version, names);
+    }
+    void close(std::int32_t seed = 100) { CloseDrawing(*frame, seed); }
+    std::string drawing() const { return suite.read("dtm.dxf"); }
+    bool leftovers() const { return suite.exists("dtm.dxf.tmp") || suite.exists("dtm2.dat"); }
+};
+
+// The run's step over the same frame, for what it adds: the version from dtm.dat.
+class RunDrawing : public ::testing::Test {
+protected:
     test::ProgramFixture f;
     Program& p = *f.program;
 
@@ -38,27 +56,21 @@ protected:
 
 TEST_F(Drawing, R12FrameIsFourteenLinesAndFour)
 {
-    p.CadVersion = 14;
-    OpenDrawing(p);
-    CloseDrawing(p);
+    open(14);
+    close();
     EXPECT_EQ(drawing(),
               crlf({"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009", "  0",
                     "ENDSEC", "  0", "SECTION", "  2", "ENTITIES", "  0", "ENDSEC", "  0", "EOF"}));
     // The placeholder goes into the template in both forms; here it is never written.
-    EXPECT_EQ(p.drawing.HeaderTemplate[dxt::kHandSeedLine], "DTMDAT");
+    EXPECT_EQ(frame->HeaderTemplate[dxt::kHandSeedLine], "DTMDAT");
     EXPECT_FALSE(leftovers());
 }
 
 TEST_F(Drawing, EmptyDrawingIsHeaderThenTrailerWithTheFiveLinesReplaced)
 {
-    p.CadVersion = 15;
-    p.HandleSeed = 1048576; // six hex digits
-    p.form.Edit8.Text = "Triangulação";
-    p.form.Edit4.Text = "Curvas_Auxiliares";
-    p.form.Edit3.Text = "Curvas_Mestras";
-    p.form.cbb.ItemIndex = 3; // "2_5mm"
-    OpenDrawing(p);
-    CloseDrawing(p);
+    names = {"Triangulação", "Curvas_Auxiliares", "Curvas_Mestras", "2_5mm"};
+    open(15);
+    close(1048576); // six hex digits
 
     auto expected = HeaderTemplateLines();
     expected[507] = "100000";
@@ -74,13 +86,11 @@ TEST_F(Drawing, EmptyDrawingIsHeaderThenTrailerWithTheFiveLinesReplaced)
 
 TEST_F(Drawing, OnlyTheHandSeedIsPatchedNotALayerNamedLikeThePlaceholder)
 {
-    p.CadVersion = 15;
-    p.form.Edit3.Text = "DTMDAT";
-    OpenDrawing(p);
-    p.drawing.Output->text(gc::kEntity, "LWPOLYLINE");
-    p.drawing.Output->text(gc::kLayer, "DTMDAT");
-    p.HandleSeed = 104;
-    CloseDrawing(p);
+    names.masterLayer = "DTMDAT";
+    open(15);
+    frame->Output->text(gc::kEntity, "LWPOLYLINE");
+    frame->Output->text(gc::kLayer, "DTMDAT");
+    close(104);
 
     const auto lines = linesOf(drawing());
     EXPECT_EQ(lines[507], "00068");
@@ -88,17 +98,17 @@ TEST_F(Drawing, OnlyTheHandSeedIsPatchedNotALayerNamedLikeThePlaceholder)
     EXPECT_EQ(lines[1618 + 3], "DTMDAT");
 }
 
-TEST_F(Drawing, CadVersionComesFromThePointFileWhenStillZero)
+TEST_F(RunDrawing, CadVersionComesFromThePointFileWhenStillZero)
 {
     f.suite.write("dtm.dat", "  15.4    garbage after ten\r\n500\r\n1 2 3\r\n");
     p.CadVersion = 0;
     OpenDrawing(p);
     EXPECT_EQ(p.CadVersion, 15);
-    CloseDrawing(p);
+    CloseDrawing(p.drawing, p.HandleSeed);
     EXPECT_EQ(linesOf(drawing()).size(), 1618u + 444u);
 }
 
-TEST_F(Drawing, UnreadableVersionStopsBeforeTheDrawingIsTouched)
+TEST_F(RunDrawing, UnreadableVersionStopsBeforeTheDrawingIsTouched)
 {
     f.suite.write("dtm.dxf", "previous drawing");
     f.suite.write("dtm.dat", "R2000\r\n500\r\n");
@@ -112,39 +122,37 @@ TEST_F(Drawing, UnreadableVersionStopsBeforeTheDrawingIsTouched)
 // CloseDrawing must leave the CAD side the drawing it had, never a part.
 TEST_F(Drawing, FailedCloseKeepsThePreviousDrawing)
 {
-    f.suite.write("dtm.dxf", "previous drawing");
-    std::filesystem::create_directory(f.suite.path("dtm2.dat")); // the copy cannot be created
-    p.CadVersion = 15;
-    OpenDrawing(p);
-    EXPECT_THROW(CloseDrawing(p), IoError);
+    suite.write("dtm.dxf", "previous drawing");
+    std::filesystem::create_directory(suite.path("dtm2.dat")); // the copy cannot be created
+    open(15);
+    EXPECT_THROW(close(), IoError);
     EXPECT_EQ(drawing(), "previous drawing");
-    EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
-    EXPECT_TRUE(std::filesystem::is_directory(f.suite.path("dtm2.dat")));
+    EXPECT_FALSE(suite.exists("dtm.dxf.tmp"));
+    EXPECT_TRUE(std::filesystem::is_directory(suite.path("dtm2.dat")));
 }
 
 TEST_F(Drawing, CancelledRunKeepsThePreviousDrawing)
 {
-    f.suite.write("dtm.dxf", "previous drawing");
-    p.CadVersion = 15;
-    OpenDrawing(p);
-    p.drawing.Output->text(gc::kEntity, "3DFACE");
-    p.drawing.Abandon();
+    suite.write("dtm.dxf", "previous drawing");
+    open(15);
+    frame->Output->text(gc::kEntity, "3DFACE");
+    frame->Abandon();
     EXPECT_EQ(drawing(), "previous drawing");
     EXPECT_FALSE(leftovers());
 
-    OpenDrawing(p); // a drawing left open when the program ends goes too
-    f.program.reset();
+    open(15); // a drawing left open when the program ends goes too
+    frame.reset();
     EXPECT_EQ(drawing(), "previous drawing");
     EXPECT_FALSE(leftovers());
 }
 
 TEST_F(Drawing, PatchHandleSeedRewritesWithCrLfThroughTheCopy)
 {
-    f.suite.write("a.dxf", "  9\n$HANDSEED\n  5\nDTMDAT\n  8\r\nDTMDAT\n  0\nEOF");
-    PatchHandleSeed(p.folder, f.suite.path("a.dxf"), 500001);
-    EXPECT_EQ(f.suite.read("a.dxf"),
+    suite.write("a.dxf", "  9\n$HANDSEED\n  5\nDTMDAT\n  8\r\nDTMDAT\n  0\nEOF");
+    PatchHandleSeed(suite.path("a.dxf"), suite.path("dtm2.dat"), 500001);
+    EXPECT_EQ(suite.read("a.dxf"),
               crlf({"  9", "$HANDSEED", "  5", "7A121", "  8", "DTMDAT", "  0", "EOF"}));
-    EXPECT_FALSE(f.suite.exists("dtm2.dat"));
+    EXPECT_FALSE(suite.exists("dtm2.dat"));
 }
 
 // A drawing of a large survey is copied in chunks; lines cut by a chunk
@@ -159,19 +167,19 @@ TEST_F(Drawing, PatchCopiesLinesAcrossReadChunks)
         source += line + "\n";
         expected.push_back(line);
     }
-    f.suite.write("a.dxf", source);
-    PatchHandleSeed(p.folder, f.suite.path("a.dxf"), 101);
-    EXPECT_TRUE(f.suite.read("a.dxf") == crlf(expected));
+    suite.write("a.dxf", source);
+    PatchHandleSeed(suite.path("a.dxf"), suite.path("dtm2.dat"), 101);
+    EXPECT_TRUE(suite.read("a.dxf") == crlf(expected));
 }
 
 TEST_F(Drawing, PatchOfAMissingDrawingThrows)
 {
-    EXPECT_THROW(PatchHandleSeed(p.folder, f.suite.path("none.dxf"), 101), IoError);
-    EXPECT_FALSE(f.suite.exists("dtm2.dat"));
-    EXPECT_FALSE(f.suite.exists("none.dxf"));
+    EXPECT_THROW(PatchHandleSeed(suite.path("none.dxf"), suite.path("dtm2.dat"), 101), IoError);
+    EXPECT_FALSE(suite.exists("dtm2.dat"));
+    EXPECT_FALSE(suite.exists("none.dxf"));
 }
 
-TEST(SetTextMetrics, FourteenSizesScaleTheTextHeight)
+TEST(TextHeightFor, FourteenSizesScaleTheTextHeight)
 {
     const struct {
         long double scale;
@@ -183,17 +191,13 @@ TEST(SetTextMetrics, FourteenSizesScaleTheTextHeight)
         {1000, "5mm", 5}, {1000, "6mm", 6},      {1000, "7mm", 7},      {1000, "8mm", 8},
         {1000, "9mm", 9}, {1000, "10mm", 10},    {2000, "2_5mm", 5},
     };
-    test::ProgramFixture f;
-    Program& p = *f.program;
     for (const auto& c : cases) {
-        p.DrawingScale = c.scale;
-        p.form.cbb.Items = {c.size};
-        p.form.cbb.ItemIndex = 0;
-        SetTextMetrics(p);
-        EXPECT_NEAR(static_cast<double>(p.TextHeight), static_cast<double>(c.height), 1e-12)
-            << c.size;
-        EXPECT_EQ(p.TextStyleName, c.size);
+        const auto height = TextHeightFor(c.size, c.scale);
+        ASSERT_TRUE(height) << c.size;
+        EXPECT_NEAR(static_cast<double>(*height), static_cast<double>(c.height), 1e-12) << c.size;
     }
+    for (const char* unknown : {"2,5mm", "2MM", ""})
+        EXPECT_FALSE(TextHeightFor(unknown, 1000)) << unknown;
 }
 
 TEST(SetTextMetrics, UnknownSizeKeepsTheHeightButNamesTheStyle)
@@ -201,16 +205,15 @@ TEST(SetTextMetrics, UnknownSizeKeepsTheHeightButNamesTheStyle)
     test::ProgramFixture f;
     Program& p = *f.program;
     p.DrawingScale = 1000;
-    p.form.cbb.Items = {"2,5mm", "2MM", "3mm"};
-    for (int i : {0, 1}) {
-        p.form.cbb.ItemIndex = i;
+    for (const char* size : {"2,5mm", "2MM"}) {
+        p.Settings.TextSize = size;
         SetTextMetrics(p);
         EXPECT_EQ(p.TextHeight, 0) << "nothing matched since the start";
-        EXPECT_EQ(p.TextStyleName, p.form.cbb.Items[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(p.TextStyleName, size);
     }
-    p.form.cbb.ItemIndex = 2;
+    p.Settings.TextSize = "3mm";
     SetTextMetrics(p);
-    p.form.cbb.ItemIndex = 0;
+    p.Settings.TextSize = "2,5mm";
     SetTextMetrics(p);
     EXPECT_NEAR(static_cast<double>(p.TextHeight), 3, 1e-12);
     EXPECT_EQ(p.TextStyleName, "2,5mm");

@@ -1,9 +1,9 @@
 #include "dxf/faces.h"
 
-#include "dxf/drawing.h"
-#include "dxf/number_forms.h"
-#include "input/text_file.h"
-#include "support/program_fixture.h"
+#include "base/number_forms.h"
+#include "base/text_file.h"
+#include "support/recording_progress.h"
+#include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,18 @@
 namespace dtm {
 namespace {
 
-// A program whose store holds `count` small triangles, with the drawing kept in memory.
+// A store of `count` small triangles, with the drawing kept in memory.
 struct Faces {
-    test::ProgramFixture f;
-    Program& p = *f.program;
+    TDelaunay store;
+    GroupWriter out;
+    std::int32_t HandleSeed = 100;
+    EntityOutput to;
+    FaceStyle style{"Triangulacao", false, 2, "2mm"};
+    test::RecordingProgress progress;
 
-    explicit Faces(std::int32_t count, std::int32_t version = 15)
+    explicit Faces(std::int32_t count, std::int32_t version = 15) : to{out, HandleSeed, version}
     {
-        TDelaunay& s = p.store;
+        TDelaunay& s = store;
         s.AllocateArrays(3 * count + 3);
         s.Reset();
         s.SetOrigin(660000, 7196000);
@@ -30,20 +34,16 @@ struct Faces {
             s.Triangle[t + 1] = TTriangle{3 * t + 1, 3 * t + 2, 3 * t + 3, 0};
         }
         s.TriangleCount = count;
-        p.CadVersion = version;
-        p.TextHeight = 2;
-        p.TextStyleName = "2mm";
-        p.drawing.Output = std::make_unique<GroupWriter>();
     }
-    std::vector<std::string> written() const { return splitLines(p.drawing.Output->memory()); }
+    bool write() { return WriteTriangulationFaces(to, store, style, progress); }
+    std::vector<std::string> written() const { return splitLines(out.memory()); }
 };
 
 TEST(WriteTriangulationFaces, OneFacePerSurfaceTriangle)
 {
     Faces x(2);
-    x.p.store.Triangle[2].Removed = 1;
-    x.p.HandleSeed = 100;
-    WriteTriangulationFaces(x.p);
+    x.store.Triangle[2].Removed = 1;
+    EXPECT_TRUE(x.write());
     const std::vector<std::string> expected = {
         "  0", "3DFACE", "  5", "00065", "100", "AcDbEntity", "  8", "Triangulacao", "100", "AcDbFace",
         "  10", SciReal(660000), "  20", SciReal(7190000), "  30", SciReal(100),
@@ -52,7 +52,7 @@ TEST(WriteTriangulationFaces, OneFacePerSurfaceTriangle)
         "  13", SciReal(660000), "  23", SciReal(7190000), "  33", SciReal(100),
         "1001", "TRIANGULACAO"};
     EXPECT_EQ(x.written(), expected);
-    EXPECT_EQ(x.p.HandleSeed, 102); // the removed triangle took no handle
+    EXPECT_EQ(x.HandleSeed, 102); // the removed triangle took no handle
 }
 
 TEST(WriteTriangulationFaces, LineCountsByVersionWithNumbers)
@@ -63,10 +63,10 @@ TEST(WriteTriangulationFaces, LineCountsByVersionWithNumbers)
     } cases[] = {{14, 30, 18}, {15, 36, 26}};
     for (const auto& c : cases) {
         Faces x(3, c.version);
-        x.p.store.Triangle[2].Removed = 1;
-        x.p.form.cbdesnuntri.Checked = true;
-        x.p.form.Edit8.Text = "MDT";
-        WriteTriangulationFaces(x.p);
+        x.store.Triangle[2].Removed = 1;
+        x.style.numbers = true;
+        x.style.layer = "MDT";
+        x.write();
         const auto w = x.written();
         ASSERT_EQ(w.size(), 2 * (c.face + c.text)) << c.version;
         // The number text follows its face; triangle 2 is skipped, so the second text reads 3.
@@ -85,21 +85,21 @@ TEST(WriteTriangulationFaces, ProgressStepsAndCancel)
     {
         Faces x(250);
         for (std::int32_t t = 1; t <= 50; ++t)
-            x.p.store.Triangle[t * 5].Removed = 1;
-        WriteTriangulationFaces(x.p);
-        EXPECT_EQ(x.p.form.pb2.Max, 100);
-        EXPECT_EQ(x.p.form.pb2.Position, 100); // step 2 over 200 faces
-        EXPECT_EQ(x.f.host.pumps, 100);
-        EXPECT_EQ(x.p.form.sb1.SimpleText, "Desenhando Triangulação . . .");
+            x.store.Triangle[t * 5].Removed = 1;
+        EXPECT_TRUE(x.write());
+        EXPECT_EQ(x.progress.max, 100);
+        EXPECT_EQ(x.progress.at, 100); // step 2 over 200 faces
+        EXPECT_EQ(x.progress.polls, 100);
+        EXPECT_EQ(x.progress.statuses, std::vector<std::string>{"Desenhando Triangulação . . ."});
     }
     {
         Faces x(40); // fewer than 100 triangles: every face is a step
-        x.f.host.onPump = [&] {
-            if (x.f.host.pumps == 5)
-                x.p.CalcTerminated = true;
+        x.progress.onPoll = [&] {
+            if (x.progress.polls == 5)
+                x.progress.cancelled = true;
         };
-        WriteTriangulationFaces(x.p);
-        EXPECT_EQ(x.f.host.pumps, 5);
+        EXPECT_FALSE(x.write());
+        EXPECT_EQ(x.progress.polls, 5);
         const auto w = x.written();
         EXPECT_EQ(std::count(w.begin(), w.end(), "3DFACE"), 4);
     }

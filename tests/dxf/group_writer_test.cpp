@@ -1,6 +1,6 @@
 #include "dxf/group_writer.h"
 
-#include "input/io_error.h"
+#include "base/error.h"
 #include "support/suite.h"
 
 #include <gtest/gtest.h>

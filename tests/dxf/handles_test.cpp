@@ -1,6 +1,5 @@
 #include "dxf/handles.h"
 
-#include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,31 +30,27 @@ TEST(HandleSeed, EachItemAdvancesAsTheDrawingNeeds)
         {"R12 spline still counts", HandledItem::Spline, 14, 100, 101, 102},
         {"R12 contour level", HandledItem::ContourLevel, 14, 100, none, 101},
     };
-    test::ProgramFixture f;
     for (const auto& c : cases) {
-        f.program->CadVersion = c.cadVersion;
-        f.program->HandleSeed = c.seed;
-        EXPECT_EQ(AdvanceHandleSeed(*f.program, c.item), c.handle) << c.name;
-        EXPECT_EQ(f.program->HandleSeed, c.seedAfter) << c.name;
+        std::int32_t seed = c.seed;
+        EXPECT_EQ(AdvanceHandleSeed(seed, c.cadVersion, c.item), c.handle) << c.name;
+        EXPECT_EQ(seed, c.seedAfter) << c.name;
     }
 }
 
 TEST(HandleSeed, HandlesStayBelowTheFinalCounterAndNeverRepeat)
 {
-    test::ProgramFixture f;
-    f.program->CadVersion = 15;
-    f.program->HandleSeed = 100;
+    std::int32_t seed = 100;
     std::vector<std::int32_t> handles;
     const HandledItem run[] = {HandledItem::Face,         HandledItem::Face,
                                HandledItem::ContourLevel, HandledItem::Polyline,
                                HandledItem::Label,        HandledItem::ContourLevel,
                                HandledItem::Spline,       HandledItem::TriangleNumber};
     for (HandledItem item : run)
-        if (const auto h = AdvanceHandleSeed(*f.program, item))
+        if (const auto h = AdvanceHandleSeed(seed, 15, item))
             handles.push_back(*h);
     ASSERT_EQ(handles.size(), 6u);
     for (std::size_t i = 0; i < handles.size(); ++i) {
-        EXPECT_LT(handles[i], f.program->HandleSeed);
+        EXPECT_LT(handles[i], seed);
         if (i > 0) {
             EXPECT_GT(handles[i], handles[i - 1]);
         }

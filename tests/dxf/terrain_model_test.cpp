@@ -1,7 +1,7 @@
 #include "dxf/terrain_model.h"
 
-#include "input/io_error.h"
-#include "input/number_reader.h"
+#include "base/error.h"
+#include "base/number_reader.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,10 @@ TEST(ExportTerrainModel, ReadsBackAsALinkedSurface)
     TDelaunay& s = f.program->store;
     s.SortPointsByX(1, s.NextPoint - 1);
     s.MaxDistance = 500000;
-    s.Triangulate();
+    NoProgress none;
+    s.Triangulate(none);
     s.MaxDistance = 7.5; // remove the longer triangles, so some records are left out
-    s.FilterTriangles(s.TriangleCount);
+    s.FilterTriangles(s.TriangleCount, none);
     std::set<std::int32_t> removed;
     for (std::int32_t t = 1; t <= s.TriangleCount; ++t)
         if (s.Triangle[t].Removed)
@@ -63,7 +64,7 @@ TEST(ExportTerrainModel, ReadsBackAsALinkedSurface)
     const int surface = SurfaceTriangleCount(s);
 
     f.suite.write("model.mdt", "an older model");
-    ExportTerrainModel(*f.program, f.suite.path("model.mdt"));
+    ExportTerrainModel(s, f.suite.path("model.mdt"), none);
     const Model m = readBack(f.suite.read("model.mdt"));
 
     EXPECT_EQ(m.points, s.NextPoint - 1); // every stored point, the duplicate included
@@ -104,8 +105,10 @@ TEST(ExportTerrainModel, AFailedWriteLeavesNoFile)
 {
     test::ProgramFixture f;
     ASSERT_TRUE(f.start(test::gridPoints(10)));
-    f.program->store.Triangulate();
-    EXPECT_THROW(ExportTerrainModel(*f.program, f.suite.path("no-such-folder/model.mdt")), IoError);
+    NoProgress none;
+    f.program->store.Triangulate(none);
+    EXPECT_THROW(ExportTerrainModel(f.program->store, f.suite.path("no-such-folder/model.mdt"), none),
+                 IoError);
     EXPECT_FALSE(std::filesystem::exists(f.suite.path("no-such-folder")));
 }
 

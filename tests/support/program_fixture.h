@@ -1,7 +1,7 @@
 // A program over a temporary suite folder, with a recording host.
 #pragma once
 
-#include "app/program.h"
+#include "run/program.h"
 #include "support/recording_host.h"
 #include "support/suite.h"
 

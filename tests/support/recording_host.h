@@ -1,8 +1,8 @@
 // A host that records what the engine shows and answers from a script.
 #pragma once
 
-#include "app/form_state.h"
-#include "app/host.h"
+#include "run/form_state.h"
+#include "run/host.h"
 
 #include <deque>
 #include <filesystem>

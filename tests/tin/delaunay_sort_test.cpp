@@ -1,3 +1,4 @@
+#include "base/error.h"
 #include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <algorithm>
 #include <memory>
 #include <random>
-#include <stdexcept>
 
 namespace dtm {
 namespace {
@@ -102,7 +102,7 @@ TEST(SortLinesByX, TurnsSegmentsAndLeavesSnapsInPlace)
     EXPECT_EQ(store.Linhas[2].V1, 11); // whole records move in the sort
 }
 
-TEST(SortTriangles, OrderCornersAndMoveNeighboursOnlyWhenSortingByX)
+TEST(SortTriangles, OrderCornersAndMoveNeighboursWithTheirTriangles)
 {
     // Points: x = 3, 1, 2, 0 with z = 0, 30, 20, 10.
     const auto make = [] {
@@ -136,15 +136,16 @@ TEST(SortTriangles, OrderCornersAndMoveNeighboursOnlyWhenSortingByX)
     EXPECT_EQ(byZ.Triangle[1].P2, 4);
     EXPECT_EQ(byZ.Triangle[1].P3, 2);
     EXPECT_EQ(byZ.Triangle[2].P2, 3);
-    EXPECT_EQ(byZ.Vizinhos[1].N2, 2); // left stale
+    EXPECT_EQ(byZ.Vizinhos[1].N1, 1); // moved with its triangle
+    EXPECT_EQ(byZ.Vizinhos[2].N2, 2);
 }
 
 TEST(SortTriangles, RangesOutsideTheStoreAreRefused)
 {
     TDelaunay store;
     store.AllocateArrays(3);
-    EXPECT_THROW(store.SortTrianglesByX(0, 2), std::out_of_range);
-    EXPECT_THROW(store.SortPointsByX(1, store.PointCapacity), std::out_of_range);
+    EXPECT_THROW(store.SortTrianglesByX(0, 2), InternalError);
+    EXPECT_THROW(store.SortPointsByX(1, store.PointCapacity), InternalError);
     EXPECT_NO_THROW(store.SortPointsByX(1, 0)); // empty range
 }
 

@@ -1,4 +1,4 @@
-#include "input/io_error.h"
+#include "base/error.h"
 #include "tin/delaunay.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "support/recording_host.h"
+#include "support/recording_progress.h"
 #include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,9 @@
 
 namespace dtm {
 namespace {
+
+// For the calls that neither show progress nor cancel.
+NoProgress none;
 
 // A store with the given points and triangles, for the filter alone.
 struct Fixture {
@@ -32,7 +35,7 @@ TEST(FilterTriangles, SideLengths)
     // Sides 10, 10 and 14.14; a second triangle with a side of 10.0001; a third with two equal corners.
     Fixture f({{0, 0}, {10, 0}, {0, 10}, {10.0001, 0}, {0, 0}}, {{1, 2, 3, 0}, {1, 4, 3, 0}, {1, 5, 2, 0}});
     f.store.MaxDistance = 14.2;
-    f.store.FilterTriangles(3);
+    f.store.FilterTriangles(3, none);
     EXPECT_EQ(f.removed(1), 0);
     EXPECT_EQ(f.removed(2), 0);
     EXPECT_EQ(f.removed(3), 1); // zero-length side
@@ -40,13 +43,13 @@ TEST(FilterTriangles, SideLengths)
     Fixture g({{0, 0}, {10, 0}, {0, 10}, {10.0001, 0}}, {{1, 2, 4, 0}, {1, 4, 3, 0}});
     g.store.Triangle[1] = TTriangle{1, 2, 3, 0};
     g.store.MaxDistance = 10;
-    g.store.FilterTriangles(2);
+    g.store.FilterTriangles(2, none);
     EXPECT_EQ(g.removed(1), 1); // its long side is 14.14
     EXPECT_EQ(g.removed(2), 1);
 
     Fixture h({{0, 0}, {10, 0}, {0, 10}}, {{1, 2, 3, 0}});
     h.store.MaxDistance = std::hypot(10.0, 10.0);
-    h.store.FilterTriangles(1);
+    h.store.FilterTriangles(1, none);
     EXPECT_EQ(h.removed(1), 0); // a side equal to the maximum stays
 }
 
@@ -69,7 +72,7 @@ TEST(FilterTriangles, SharpTrianglesOnlyOnTheBorder)
         f.store.EliminateBorders = c.eliminate;
         f.store.MinAngle = 5;
         f.store.Vizinhos[1] = TVizinhos{c.n1, c.n2, c.n3, 0};
-        f.store.FilterTriangles(1);
+        f.store.FilterTriangles(1, none);
         EXPECT_EQ(f.removed(1), c.removed) << c.eliminate << " " << c.n1;
     }
 }
@@ -83,7 +86,7 @@ TEST(FilterTriangles, PeelsOneLayerOnly)
     f.store.MinAngle = 5;
     f.store.Vizinhos[1] = TVizinhos{-1, -1, 2, 0};
     f.store.Vizinhos[2] = TVizinhos{1, 7, 8, 0};
-    f.store.FilterTriangles(2);
+    f.store.FilterTriangles(2, none);
     EXPECT_EQ(f.removed(1), 1);
     EXPECT_EQ(f.removed(2), 0);
 }
@@ -91,14 +94,13 @@ TEST(FilterTriangles, PeelsOneLayerOnly)
 TEST(FilterTriangles, NothingToDoAndCancel)
 {
     Fixture empty({{0, 0}}, {});
-    EXPECT_NO_THROW(empty.store.FilterTriangles(0));
+    EXPECT_NO_THROW(empty.store.FilterTriangles(0, none));
 
-    test::RecordingHost host;
+    test::RecordingProgress progress;
     Fixture f({{0, 0}, {10, 0}, {0, 10}}, {{1, 2, 3, 0}, {1, 2, 3, 0}});
     f.store.MaxDistance = 1;
-    f.store.Host = &host;
     f.store.Cancelled = true;
-    f.store.FilterTriangles(2);
+    f.store.FilterTriangles(2, progress);
     EXPECT_EQ(f.removed(1) + f.removed(2), 0); // stopped at the first progress check
 }
 

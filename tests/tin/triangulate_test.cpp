@@ -1,4 +1,5 @@
-#include "support/recording_host.h"
+#include "base/error.h"
+#include "support/recording_progress.h"
 #include "tin/delaunay.h"
 #include "tin/triangulation_oracle.h"
 
@@ -10,6 +11,9 @@
 
 namespace dtm {
 namespace {
+
+// For the calls that neither show progress nor cancel.
+NoProgress none;
 
 using test::checkTriangulation;
 
@@ -88,7 +92,7 @@ TEST(Triangulate, RandomDataShapesAreDelaunay)
     for (const char* name : {"uniform", "clustered", "strip", "collinear runs", "duplicates"}) {
         for (unsigned seed = 1; seed <= 3; ++seed) {
             auto store = load(shape(name, 1500, seed));
-            store->Triangulate();
+            store->Triangulate(none);
             const auto r = checkTriangulation(*store);
             EXPECT_TRUE(r.faults.empty()) << name << " seed " << seed << ":\n" << describe(r);
             const std::string kind = name;
@@ -114,7 +118,7 @@ TEST(Triangulate, GridsOfCocircularPoints)
             for (int j = 0; j < 40; ++j)
                 pts.push_back({c.e0 + i * c.spacing, 7196000 + j * c.spacing, 100.0L + i});
         auto store = load(pts);
-        store->Triangulate();
+        store->Triangulate(none);
         const auto r = checkTriangulation(*store);
         EXPECT_TRUE(r.faults.empty()) << c.spacing << ":\n" << describe(r);
         EXPECT_EQ(r.surfaceTriangles, 2 * 39 * 39) << c.spacing;
@@ -136,7 +140,7 @@ TEST(Triangulate, SmallCases)
     };
     for (const auto& c : cases) {
         auto store = load(c.pts);
-        store->Triangulate();
+        store->Triangulate(none);
         const auto r = checkTriangulation(*store);
         EXPECT_EQ(r.surfaceTriangles, c.surface) << c.name;
         if (c.surface > 0) {
@@ -148,7 +152,7 @@ TEST(Triangulate, SmallCases)
 TEST(Triangulate, CoincidentPointsAreSkipped)
 {
     auto store = load({{0, 0, 1}, {10, 0, 2}, {0, 10, 3}, {0.0000005L, 0.0000005L, 9}});
-    store->Triangulate();
+    store->Triangulate(none);
     int skipped = 0;
     for (std::int32_t p = 1; p < store->NextPoint; ++p)
         skipped += store->Vertex[p].Skip;
@@ -165,16 +169,18 @@ TEST(Triangulate, TheCoordinateLimitAppliesToTheFirstPoint)
         bool refused;
     } cases[] = {{100000.5, true}, {100000, false}};
     for (const auto& c : cases) {
-        test::RecordingHost host;
         auto store = load({{5, 5, c.z}, {10, 0, 2}, {3, 8, 3}, {9, 9, 4}});
-        store->Host = &host;
-        store->Triangulate();
-        EXPECT_EQ(host.messages.size(), c.refused ? 1u : 0u) << c.z;
-        EXPECT_EQ(store->TriangleCount == 0, c.refused) << c.z;
-        if (c.refused) {
-            EXPECT_EQ(host.messages[0],
-                      "Triangulação não pode ser realizada com valores de coordenadas muito altos.");
+        std::string refusal;
+        try {
+            store->Triangulate(none);
+        } catch (const SurfaceError& e) {
+            refusal = e.what();
         }
+        EXPECT_EQ(store->TriangleCount == 0, c.refused) << c.z;
+        EXPECT_EQ(refusal, c.refused ? "Triangulação não pode ser realizada com valores de "
+                                       "coordenadas muito altos."
+                                     : "")
+            << c.z;
     }
 }
 
@@ -185,7 +191,7 @@ TEST(Triangulate, NegativeRelativeCoordinatesAreShifted)
     std::vector<std::pair<long double, long double>> before;
     for (std::int32_t p = 1; p < store->NextPoint; ++p)
         before.push_back({store->OriginX + store->Vertex[p].X, store->OriginY + store->Vertex[p].Y});
-    store->Triangulate();
+    store->Triangulate(none);
     EXPECT_EQ(std::fmod(static_cast<double>(store->OriginX), 10000.0), 0.0);
     std::vector<std::pair<long double, long double>> after;
     for (std::int32_t p = 1; p < store->NextPoint; ++p) {
@@ -204,21 +210,20 @@ TEST(Triangulate, NeighboursLinkSurfaceTrianglesAcrossSharedEdges)
     auto store = load(shape("uniform", 800, 9));
     store->EliminateBorders = true;
     store->MinAngle = 0;
-    store->Triangulate();
+    store->Triangulate(none);
     const auto r = checkTriangulation(*store, true);
     EXPECT_TRUE(r.faults.empty()) << describe(r);
 }
 
 TEST(Triangulate, CancelLeavesAPartialTriangulation)
 {
-    test::RecordingHost host;
+    test::RecordingProgress progress;
     auto store = load(shape("uniform", 3000, 4));
-    store->Host = &host;
-    host.onPump = [&] {
-        if (host.pumps == 10)
+    progress.onPoll = [&] {
+        if (progress.polls == 10)
             store->Cancelled = true;
     };
-    store->Triangulate();
+    store->Triangulate(progress);
     EXPECT_TRUE(store->Cancelled);
     EXPECT_GT(store->TriangleCount, 0);
     EXPECT_LT(store->TriangleCount, 2 * 3000);
@@ -232,17 +237,15 @@ TEST(Triangulate, CancelLeavesAPartialTriangulation)
 
 TEST(Triangulate, ProgressAndStatusTexts)
 {
-    test::RecordingHost host;
-    TProgressBar bar;
-    TStatusBar status;
+    test::RecordingProgress progress;
     auto store = load(shape("uniform", 300, 5));
-    store->Host = &host;
-    store->ProgressBar = &bar;
-    store->StatusBar = &status;
-    store->Triangulate();
-    EXPECT_EQ(bar.Max, 30);
-    EXPECT_GE(host.pumps, 30);
-    EXPECT_EQ(status.SimpleText, "Filtrando Triangulação . . .");
+    store->Triangulate(progress);
+    EXPECT_EQ(progress.max, 30);
+    EXPECT_GE(progress.polls, 30);
+    EXPECT_EQ(progress.statuses,
+              (std::vector<std::string>{"Calculando Triangulação . . .",
+                                        "Classificando Triângulos . . .",
+                                        "Filtrando Triangulação . . ."}));
 }
 
 } // namespace

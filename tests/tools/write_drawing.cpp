@@ -5,9 +5,9 @@
 //   dtm_test_write_drawing FOLDER VERSION [--numbers]
 //
 // Prints the number of faces written.
-#include "app/batch_host.h"
-#include "app/program.h"
-#include "app/run.h"
+#include "batch/batch_host.h"
+#include "run/program.h"
+#include "run/run.h"
 #include "dxf/drawing.h"
 #include "dxf/faces.h"
 
@@ -29,11 +29,12 @@ int main(int argc, char** argv)
             return 1;
         program.CadVersion = std::atoi(argv[2]);
         program.form.cbdesnuntri.Checked = argc > 3 && std::strcmp(argv[3], "--numbers") == 0;
+        program.Settings = dtm::ReadRunSettings(program.form);
         dtm::PrepareSurface(program);
         dtm::OpenDrawing(program);
         dtm::SetTextMetrics(program);
         dtm::WriteTriangulationFaces(program);
-        dtm::CloseDrawing(program);
+        dtm::CloseDrawing(program.drawing, program.HandleSeed);
         std::printf("%d\n", dtm::SurfaceTriangleCount(program.store));
         return 0;
     } catch (const std::exception& e) {

@@ -1,12 +1,10 @@
-// Writes dtm.dxf in a suite folder with one level of contour splines, for the
-// test that opens them in an independent DXF reader.
+// Writes dtm.dxf in a folder with one level of contour splines, for the test
+// that opens them in an independent DXF reader.
 //
 //   dtm_test_write_splines FOLDER KIND
 //
-// KIND is the rg1 item: 1 control points, 2 fit points. Prints the number of
-// splines written.
-#include "app/batch_host.h"
-#include "app/program.h"
+// KIND is the segment-kind item: 1 control points, 2 fit points. Prints the
+// number of splines written.
 #include "dxf/contour_writers.h"
 #include "dxf/drawing.h"
 
@@ -14,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -22,16 +21,9 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        dtm::BatchHost host(true, true);
-        dtm::Program program(host, dtm::SuiteFolder(argv[1]));
-        program.CadVersion = 15;
-        program.form.rg1.ItemIndex = std::atoi(argv[2]);
-        program.CurveMode = "SPLINE";
-        program.ContourLevels = {0, 720};
-        program.ContourLevelCount = 1;
-        program.LevelIndex = 1;
-        program.CurLayer = program.form.Edit3.Text;
-
+        const std::filesystem::path folder = argv[1];
+        const dtm::CurveKind kind = std::atoi(argv[2]) == 1 ? dtm::CurveKind::ControlPointSpline
+                                                            : dtm::CurveKind::FitPointSpline;
         dtm::tCurveList curves = {
             {{{660000, 7196000}, {660010, 7196010}, {660020, 7196000}}},
             {{{660000, 7196100},
@@ -49,10 +41,17 @@ int main(int argc, char** argv)
                 {660300 + 2.0 * k, 7196000 + 8 * std::sin(k / 6.0) + (k % 7 == 0)});
         curves.push_back(wave);
 
-        dtm::OpenDrawing(program);
-        dtm::SetTextMetrics(program);
-        dtm::WriteContourSplines(program, curves, static_cast<std::int32_t>(curves.size()) - 1);
-        dtm::CloseDrawing(program);
+        // The window's defaults: smoothing degree 4, labels on, 2D, the 2 mm style.
+        dtm::DrawingFrame frame;
+        dtm::OpenDrawing(frame, folder / "dtm.dxf", folder / "dtm2.dat", 15,
+                         {"Triangulacao", "Curvas_Auxiliares", "Curvas_Mestras", "2mm"});
+        std::int32_t seed = 100;
+        dtm::EntityOutput to{*frame.Output, seed, 15};
+        const dtm::ContourStyle style{kind, 4, false, true, 0, "2mm"};
+        const dtm::ContourLevel level{720, "Curvas_Mestras", true};
+        dtm::WriteContourSplines(to, style, level, curves,
+                                 static_cast<std::int32_t>(curves.size()) - 1);
+        dtm::CloseDrawing(frame, seed);
         std::printf("%zu\n", curves.size() - 1);
         return 0;
     } catch (const std::exception& e) {

@@ -1,0 +1,62 @@
+// Errors the engine raises for its callers.
+//
+// Every exception a stage or the calculation throws on purpose is an Error:
+// - IoError, the one type for input/output and number-conversion failures: it
+//   names the file, the line (1-based, 0 when the failure is not tied to a
+//   line) and the offending text, so a surveyor can find the bad value;
+// - StoreError, the TIN store's own fixed messages (lack of memory, no room
+//   for a point);
+// - SurfaceError, a stage that refuses the data it was given (coordinates too
+//   large to triangulate), with the program's own Portuguese text;
+// - InternalError, a broken precondition: a fault of the program, never of
+//   the input, reported rather than left to corrupt memory.
+// The front ends catch Error, and any other std::exception as a last resort,
+// at one place each, where they show the message.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace dtm {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class IoError : public Error {
+public:
+    // `what` completes the sentence: it says what is wrong with `text`.
+    IoError(std::string file, long line, std::string text, const std::string& what);
+
+    // A failure of the file itself (missing, unreadable, not writable).
+    static IoError fileFailure(const std::string& file, const std::string& reason);
+    // A value that should be a number and is not.
+    static IoError notANumber(const std::string& file, long line, const std::string& text);
+
+    const std::string& file() const { return file_; }
+    long line() const { return line_; }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string file_;
+    long line_;
+    std::string text_;
+};
+
+class StoreError : public Error {
+public:
+    using Error::Error;
+};
+
+class SurfaceError : public Error {
+public:
+    using Error::Error;
+};
+
+class InternalError : public Error {
+public:
+    using Error::Error;
+};
+
+} // namespace dtm

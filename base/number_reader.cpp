@@ -1,0 +1,243 @@
+#include "base/number_reader.h"
+
+#include "base/cp1252.h"
+#include "base/error.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+namespace dtm {
+namespace {
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Powers of ten that an 80-bit long double holds exactly (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+
+long double exactPowerOfTen(int e)
+{
+    long double p = 1.0L;
+    for (int i = 0; i < e; ++i)
+        p *= 10.0L;
+    return p;
+}
+
+const long double* powersOfTen()
+{
+    static const auto table = [] {
+        struct T {
+            long double v[kExactPowers + 1];
+        } t{};
+        for (int i = 0; i <= kExactPowers; ++i)
+            t.v[i] = exactPowerOfTen(i);
+        return t;
+    }();
+    return table.v;
+}
+
+} // namespace
+
+std::optional<long double> parseNumber(std::string_view s)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    const std::size_t mantissaStart = i;
+
+    std::uint64_t mantissa = 0;
+    int significant = 0;  // digits taken into `mantissa`
+    int dropped = 0;      // integer digits beyond what `mantissa` holds
+    int fraction = 0;     // fraction digits taken into `mantissa`
+    bool anyDigit = false;
+    bool inexact = false; // a non-zero digit did not fit in `mantissa`
+    for (; i < s.size() && isDigit(s[i]); ++i) {
+        anyDigit = true;
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+            if (mantissa != 0)
+                ++significant;
+        } else {
+            ++dropped;
+            inexact |= s[i] != '0';
+        }
+    }
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && isDigit(s[i]); ++i) {
+            anyDigit = true;
+            if (significant < 19) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(s[i] - '0');
+                ++fraction;
+                if (mantissa != 0)
+                    ++significant;
+            } else {
+                inexact |= s[i] != '0';
+            }
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+
+    long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negativeExp = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            negativeExp = s[i++] == '-';
+        if (i >= s.size() || !isDigit(s[i]))
+            return std::nullopt;
+        for (; i < s.size() && isDigit(s[i]); ++i)
+            if (exponent < 100000)
+                exponent = exponent * 10 + (s[i] - '0');
+        if (negativeExp)
+            exponent = -exponent;
+    }
+    if (i != s.size())
+        return std::nullopt;
+
+    const long e10 = exponent + dropped - fraction;
+    long double value;
+    if (!inexact && e10 >= -kExactPowers && e10 <= kExactPowers) {
+        // One rounding of an exact integer by an exact power: correctly rounded.
+        const long double m = static_cast<long double>(mantissa);
+        value = e10 >= 0 ? m * powersOfTen()[e10] : m / powersOfTen()[-e10];
+    } else {
+        // Rare long or extreme tokens: the library's correctly rounded reader.
+        const auto res = std::from_chars(s.data() + mantissaStart, s.data() + s.size(), value);
+        if (res.ec == std::errc::result_out_of_range)
+            return std::nullopt;
+        if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<long> parseInteger(std::string_view s)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    if (i >= s.size())
+        return std::nullopt;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (!isDigit(s[i]))
+            return std::nullopt;
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1)
+            return std::nullopt;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
+    return static_cast<long>(v);
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+NumberReader::NumberReader(std::string_view bytes, std::string fileName)
+    : data_(bytes), fileName_(std::move(fileName))
+{
+}
+
+std::string_view NumberReader::readLine()
+{
+    const std::size_t start = pos_;
+    while (pos_ < data_.size() && data_[pos_] != '\n')
+        ++pos_;
+    std::string_view text = data_.substr(start, pos_ - start);
+    if (pos_ < data_.size()) {
+        ++pos_;
+        ++line_;
+    }
+    if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool NumberReader::seekToken()
+{
+    while (pos_ < data_.size() && isBlank(data_[pos_])) {
+        if (data_[pos_] == '\n')
+            ++line_;
+        ++pos_;
+    }
+    return pos_ < data_.size();
+}
+
+std::string_view NumberReader::nextToken()
+{
+    seekToken();
+    tokenLine_ = line_;
+    const std::size_t start = pos_;
+    while (pos_ < data_.size() && !isBlank(data_[pos_]))
+        ++pos_;
+    return data_.substr(start, pos_ - start);
+}
+
+void NumberReader::skipRestOfLine()
+{
+    while (pos_ < data_.size() && data_[pos_] != '\n')
+        ++pos_;
+    if (pos_ < data_.size()) {
+        ++pos_;
+        ++line_;
+    }
+}
+
+long double NumberReader::readNumber()
+{
+    const std::string_view token = nextToken();
+    if (token.empty())
+        return 0.0L;
+    return numberFromText(token, tokenLine_);
+}
+
+long NumberReader::readInteger()
+{
+    const std::string_view token = nextToken();
+    if (token.empty())
+        return 0;
+    return integerFromText(token, tokenLine_);
+}
+
+long double NumberReader::readNumberLine()
+{
+    const long double v = readNumber();
+    skipRestOfLine();
+    return v;
+}
+
+long NumberReader::readIntegerLine()
+{
+    const long v = readInteger();
+    skipRestOfLine();
+    return v;
+}
+
+long double NumberReader::numberFromText(std::string_view text, long line) const
+{
+    if (const auto v = parseNumber(trimBlanks(text)))
+        return *v;
+    throw IoError::notANumber(fileName_, line, cp1252::toUtf8(text));
+}
+
+long NumberReader::integerFromText(std::string_view text, long line) const
+{
+    if (const auto v = parseInteger(trimBlanks(text)))
+        return *v;
+    throw IoError(fileName_, line, cp1252::toUtf8(text), "não é um número inteiro válido.");
+}
+
+} // namespace dtm

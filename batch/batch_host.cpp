@@ -1,0 +1,72 @@
+#include "batch/batch_host.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+namespace dtm {
+namespace {
+
+constexpr int kBarWidth = 30; // characters
+
+} // namespace
+
+BatchHost::BatchHost(bool quiet, bool answerYes, std::optional<std::filesystem::path> exportFile)
+    : showProgress_(!quiet && isatty(fileno(stderr))), answerYes_(answerYes),
+      exportFile_(std::move(exportFile))
+{
+}
+
+std::optional<std::filesystem::path> BatchHost::pickSaveFile(const std::string&,
+                                                             const std::string& defaultExtension)
+{
+    if (exportFile_ && !exportFile_->has_extension())
+        return std::filesystem::path(*exportFile_).replace_extension(defaultExtension);
+    return exportFile_;
+}
+
+void BatchHost::processMessages() { repaint(); }
+
+void BatchHost::repaint()
+{
+    if (!showProgress_ || !form_)
+        return;
+    const FormState& form = *form_;
+    std::string line;
+    if (form.pb2.Visible && form.pb2.Max > form.pb2.Min) {
+        const int span = form.pb2.Max - form.pb2.Min;
+        const int done = std::clamp(form.pb2.Position - form.pb2.Min, 0, span);
+        const int filled = done * kBarWidth / span;
+        line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
+               std::to_string(done * 100 / span) + "% ";
+    }
+    line += form.sb1.SimpleText;
+    if (line == lastLine_)
+        return;
+    std::fprintf(stderr, "\r\033[K%s", line.c_str());
+    std::fflush(stderr);
+    lastLine_ = line;
+}
+
+void BatchHost::finishProgress()
+{
+    if (!lastLine_.empty()) {
+        std::fputc('\n', stderr);
+        lastLine_.clear();
+    }
+}
+
+void BatchHost::showMessage(const std::string& text)
+{
+    finishProgress();
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool BatchHost::askYesNo(const std::string& caption, const std::string& text)
+{
+    finishProgress();
+    std::fprintf(stderr, "%s: %s %s\n", caption.c_str(), text.c_str(), answerYes_ ? "Sim" : "Não");
+    return answerYes_;
+}
+
+} // namespace dtm

@@ -1,0 +1,44 @@
+// The terminal as the host of a run without a window.
+#pragma once
+
+#include "run/form_state.h"
+#include "run/host.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dtm {
+
+class BatchHost : public RunHost {
+public:
+    // Progress and status are shown on stderr when it is a terminal and not `quiet`.
+    // `exportFile` answers the save dialog (nothing: the dialog is cancelled).
+    BatchHost(bool quiet, bool answerYes, std::optional<std::filesystem::path> exportFile = {});
+
+    // The form state whose progress bar and status bar are shown.
+    void attach(const FormState& form) { form_ = &form; }
+
+    void processMessages() override;
+    void repaint() override;
+    void showMessage(const std::string& text) override;
+    bool askYesNo(const std::string& caption, const std::string& text) override;
+    std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
+                                                      const std::string& defaultExtension) override;
+    void closeWindow() override { closed_ = true; }
+    bool closed() const { return closed_; }
+
+    // Ends the progress line, so what follows starts on a line of its own.
+    void finishProgress();
+
+private:
+    const FormState* form_ = nullptr;
+    bool showProgress_;
+    bool answerYes_;
+    std::optional<std::filesystem::path> exportFile_;
+    bool closed_ = false;
+    std::string lastLine_;
+};
+
+} // namespace dtm

@@ -1,0 +1,174 @@
+// dtm-batch: the contour calculator without a window.
+//
+// It does what the window does for one calculation: loads the survey of the
+// suite folder (with the settings of dtm.cfg), reports what the window would
+// show, runs the calculation and leaves the run status in dtm.esp for the CAD
+// side. Exit status: 0 when the output was written (dtm.esp "1"), 1 when the
+// survey could not be loaded or calculated, the run failed or was cancelled
+// (dtm.esp "0"), 2 for a bad command line.
+#include "batch/batch_host.h"
+#include "run/program.h"
+#include "run/run.h"
+#include "base/number_forms.h"
+#include "base/error.h"
+#include "base/text_file.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const kUsage =
+    "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--quiet]\n"
+    "\n"
+    "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
+    "sistema Lundero, sem janela, e grava o desenho dtm.dxf nessa pasta.\n"
+    "\n"
+    "  --folder PASTA         pasta de troca com o CAD (padrão: LUNDERO_DIR, ou ~/lundero)\n"
+    "  --export ARQUIVO.mdt   grava o modelo digital nesse arquivo em vez do desenho\n"
+    "  --quiet                sem barra de progresso\n"
+    "  --help                 mostra esta ajuda\n";
+
+struct Options {
+    std::optional<std::string> folder;
+    std::optional<std::string> exportFile;
+    bool quiet = false;
+};
+
+// Returns nullopt after printing the reason (or the help) when the program should end.
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&](const char* name, std::optional<std::string>& into) {
+            const std::string prefix = std::string(name) + "=";
+            if (arg == name && i + 1 < argc) {
+                into = argv[++i];
+                return true;
+            }
+            if (arg.rfind(prefix, 0) == 0) {
+                into = arg.substr(prefix.size());
+                return true;
+            }
+            return false;
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            exitCode = 0;
+            return std::nullopt;
+        }
+        if (arg == "--quiet") {
+            options.quiet = true;
+        } else if (!value("--folder", options.folder) && !value("--export", options.exportFile)) {
+            std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
+                         arg.c_str(), kUsage);
+            exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+void printReport(const dtm::Program& program)
+{
+    const dtm::FormState& form = program.form;
+    std::printf("Pasta: %s\n", program.folder.dir().string().c_str());
+    std::printf("Num. Pontos: %s\n", form.Label5.Caption.c_str());
+    std::printf("%s\n", form.Label16.Caption.c_str());
+    if (program.PointCount > 0)
+        std::printf("Cotas: %s a %s\n", dtm::General(program.ElevationMin).c_str(),
+                    dtm::General(program.ElevationMax).c_str());
+    if (program.ZeroSkippedCount > 0)
+        std::printf("%s\n", form.cbtc0.Caption.c_str());
+    std::printf("Calcular: %s\n", form.Button2.Enabled ? "habilitado" : "desabilitado");
+}
+
+// Ctrl-C cancels the run as "Cancelar" answered Yes does.
+std::atomic<bool>* interruptTargets[2] = {nullptr, nullptr};
+
+extern "C" void onInterrupt(int)
+{
+    for (std::atomic<bool>* flag : interruptTargets)
+        if (flag)
+            flag->store(true);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int exitCode = 0;
+    const auto options = parseOptions(argc, argv, exitCode);
+    if (!options)
+        return exitCode;
+
+    const dtm::SuiteFolder folder =
+        options->folder ? dtm::SuiteFolder(*options->folder) : dtm::SuiteFolder::fromEnvironment();
+    try {
+        std::optional<std::filesystem::path> exportFile;
+        if (options->exportFile)
+            exportFile = *options->exportFile;
+        dtm::BatchHost host(options->quiet, true, exportFile);
+        dtm::Program program(host, folder);
+        host.attach(program.form);
+        const auto started = std::chrono::steady_clock::now();
+
+        const bool loaded = program.Start(false);
+        host.finishProgress();
+        printReport(program);
+        if (!loaded || !program.form.Button2.Enabled) {
+            program.RunStatus = 0; // nothing was calculated: no success for the CAD side
+            program.WriteRunStatus();
+            return 1;
+        }
+
+        if (exportFile) {
+            program.form.dx2.Checked = true;
+            dtm::dx2Click(program.form);
+        }
+        interruptTargets[0] = &program.store.Cancelled;
+        interruptTargets[1] = &program.CalcTerminated;
+        std::signal(SIGINT, onInterrupt);
+        const dtm::RunOutcome outcome = dtm::Button2Click(program);
+        std::signal(SIGINT, SIG_DFL);
+        host.finishProgress();
+        if (outcome != dtm::RunOutcome::Finished)
+            program.RunStatus = 0; // without a window to correct a refused setting, the job ends here
+        program.WriteRunStatus();
+
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (outcome == dtm::RunOutcome::Finished) {
+            const auto output = exportFile ? *exportFile : folder.file(dtm::files::kDrawing);
+            if (exportFile)
+                std::printf("Concluído: %d pontos, %d triângulos, %s, %.2f s\n",
+                            program.store.NextPoint - 1, program.SurfaceTriangles,
+                            output.string().c_str(), seconds);
+            else
+                std::printf("Concluído: %d pontos, %d triângulos, %d níveis, %d curvas, %s, %.2f s\n",
+                            program.store.NextPoint - 1, program.SurfaceTriangles,
+                            program.ContourLevelCount, program.CurvesWritten,
+                            output.string().c_str(), seconds);
+        } else if (outcome == dtm::RunOutcome::Cancelled) {
+            std::printf("Cancelado: nenhum arquivo foi gravado.\n");
+        }
+        return outcome == dtm::RunOutcome::Finished && program.RunStatus == 1 ? 0 : 1;
+    } catch (const std::exception& e) {
+        // The one place where whatever escaped ends: with its message and,
+        // where the folder takes it, "0" for the CAD side.
+        std::fprintf(stderr, "dtm-batch: %s\n", e.what());
+        try {
+            dtm::writeFileAtomically(folder.file(dtm::files::kRunStatus), "0");
+        } catch (const std::exception& again) {
+            std::fprintf(stderr, "dtm-batch: %s\n", again.what());
+        }
+        return 1;
+    }
+}

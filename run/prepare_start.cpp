@@ -1,0 +1,158 @@
+// The start routine: what happens when the main window is first shown, and
+// again (points only) when the zero-elevation switch changes.
+#include "run/program.h"
+
+#include "base/number_forms.h"
+#include "base/number_reader.h"
+#include "contour/constraint_lines.h"
+#include "contour/trace.h"
+#include "input/exchange_points.h"
+#include "run/layer_lists.h"
+#include "run/settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace dtm {
+namespace {
+
+constexpr std::int32_t kBorderEliminationLimit = 10000; // points; above: no border elimination
+constexpr std::int32_t kAutoSimplifyLimit = 50000;       // points; above: simplified curves
+constexpr double kAutoSimplifyTolerance = 0.1;           // drawing units
+constexpr std::int32_t kMinPoints = 3;
+
+void hideBorderElimination(FormState& form)
+{
+    form.cbeb.Checked = false;
+    form.cbeb.Visible = false;
+    cbebClick(form);
+}
+
+// dtm.dat into the store, sized for the constraint segments too. What was
+// read stays in the program when the load fails part-way.
+void loadExchangePoints(Program& program)
+{
+    const SuiteFolder& folder = program.folder;
+    const std::int64_t segments = CountConstraintSegments(
+        {folder.file(files::kBreakLines), folder.file(files::kLimit),
+         folder.file(files::kExclusionAreas)});
+    ExchangePoints found;
+    const auto take = [&] {
+        if (found.CadVersion) {
+            program.CadVersion = *found.CadVersion;
+            program.HandleSeed = 100;
+        }
+        if (found.DrawingScale) {
+            program.DrawingScale = *found.DrawingScale;
+            program.form.Label16.Caption =
+                program.StatusText("Escala 1/%s", General(program.DrawingScale));
+        }
+        program.PointCount = found.PointCount;
+        program.ZeroSkippedCount = found.ZeroSkippedCount;
+        program.ElevationMin = std::min(program.ElevationMin, found.ElevationMin);
+        program.ElevationMax = std::max(program.ElevationMax, found.ElevationMax);
+    };
+    try {
+        LoadExchangePoints(program.store, folder.file(files::kPoints), segments,
+                           program.form.cbtc0.Checked, found);
+    } catch (...) {
+        take();
+        throw;
+    }
+    take();
+}
+
+void computeStoredExtremes(Program& program)
+{
+    const TDelaunay& store = program.store;
+    for (std::int32_t p = 1; p < store.NextPoint; ++p) {
+        const long double z = store.Vertex[p].Z;
+        if (z >= program.ElevationMax)
+            program.ElevationMax = z;
+        if (z <= program.ElevationMin)
+            program.ElevationMin = z;
+    }
+    program.PointCount = store.NextPoint - 1;
+}
+
+// Point-count limits, the selected-curves mode and the contour-count check.
+void applyLoadLimits(Program& program)
+{
+    FormState& form = program.form;
+    TDelaunay& store = program.store;
+
+    form.Label5.Caption = std::to_string(store.NextPoint - 1);
+    if (program.ZeroSkippedCount > 0)
+        form.cbtc0.Caption = program.StatusText("Não Triangular " +
+                                                std::to_string(program.ZeroSkippedCount) +
+                                                " pontos com Cota = 0.00");
+
+    if (program.PointCount < kMinPoints) {
+        form.Button2.Enabled = false;
+    } else {
+        form.Button2.Enabled = true;
+        if (store.NextPoint > kBorderEliminationLimit)
+            hideBorderElimination(form);
+        if (store.NextPoint > kAutoSimplifyLimit) {
+            program.Button4Click();
+            form.sePrecision.Value = kAutoSimplifyTolerance;
+            form.dx10.Checked = true;
+        }
+
+        ShowExclusionLayers(program);
+        ShowLimitState(program);
+        ShowBreakLineLayers(program);
+
+        if (!form.ListBox1.Items.empty() && form.ListBox1.Items.front() == kSelectedCurvesMarker) {
+            hideBorderElimination(form);
+            form.dxcbSimpCurvas.Visible = true;
+            form.dxcbSimpCurvas.Checked = true;
+            form.sePrecision.Visible = true;
+            store.WideLineSearch = true;
+        }
+    }
+
+    program.host.processMessages();
+    // An interval that is not a positive number cannot be checked here; the
+    // run refuses it before anything is written.
+    const auto aux = parseNumber(trimBlanks(form.Edit2.Text));
+    if (aux && *aux > 0 &&
+        (program.ElevationMax - program.ElevationMin) / *aux > kMaxAuxIntervals) {
+        program.ShowMessage("O número máximo de curvas de nível foi excedido. Não será possível "
+                            "desenhar as curvas de nível.");
+        form.Button2.Enabled = false;
+    }
+}
+
+} // namespace
+
+void PrepareStart(Program& program, bool reload)
+{
+    if (!reload) {
+        std::error_code ignored; // a status file that cannot be deleted is overwritten at the end
+        std::filesystem::remove(program.folder.file(files::kRunStatus), ignored);
+        program.RunStatus = 1;
+        if (std::filesystem::exists(program.folder.file(files::kSettings)))
+            RestoreSettings(program);
+        program.ElevationMax = -1e37L;
+        program.ElevationMin = 1e37L;
+        program.AutoMode = false;
+        program.LevelsFromIntervals = true;
+        // Not built yet: the start modes that import points or read a prepared
+        // triangulation, which act here, before the points are loaded.
+    } else {
+        program.ElevationMin = 1e37L;
+        program.ElevationMax = -1e37L;
+    }
+
+    program.ZeroSkippedCount = 0;
+    if (!program.ImportedFileName.empty())
+        computeStoredExtremes(program);
+    else
+        loadExchangePoints(program);
+
+    applyLoadLimits(program);
+}
+
+} // namespace dtm

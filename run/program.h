@@ -1,0 +1,122 @@
+// The program: its program-wide values, the main window as data and the one
+// TIN store. The calculation's steps are free functions that take it
+// (PrepareStart, PrepareSurface, TraceContours, ...) and hand each stage the
+// plain values it uses; the front ends hold exactly one.
+#pragma once
+
+#include "base/progress.h"
+#include "dxf/drawing.h"
+#include "run/form_state.h"
+#include "run/host.h"
+#include "run/run_settings.h"
+#include "run/start_mode.h"
+#include "run/suite_folder.h"
+#include "tin/delaunay.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dtm {
+
+class Program;
+
+// The long stages' progress as the window shows it: the status line (sb1,
+// translated), the progress bar (pb2), and at each check point the host's
+// pending input, after which either cancellation signal stops the stage.
+class ProgramProgress final : public Progress {
+public:
+    explicit ProgramProgress(Program& program) : program_(program) {}
+    void status(const std::string& text) override;
+    void range(int min, int max) override;
+    void position(int position) override;
+    bool poll() override;
+
+private:
+    Program& program_;
+};
+
+class Program {
+public:
+    Program(RunHost& host, SuiteFolder folder, std::optional<std::string> firstArgument = {});
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    RunHost& host;
+    const SuiteFolder folder;
+    const std::optional<std::string> FirstArgument;
+    const StartMode Mode;
+
+    FormState form;
+    TDelaunay store;
+    DrawingFrame drawing; // the templates and the open dtm.dxf
+    ProgramProgress progress{*this};
+    // The form as the run read it when "Calcular" started it.
+    RunSettings Settings;
+
+    // Program-wide values.
+    std::int32_t CadVersion = 0;        // CAD version from dtm.dat; above 14: full DXF header
+    long double DrawingScale = 0;       // scale denominator
+    std::int32_t PointCount = 0;        // points loaded
+    std::int32_t ZeroSkippedCount = 0;  // points left out for their elevation of 0
+    long double ElevationMin = 1e37L;
+    long double ElevationMax = -1e37L;
+    bool AutoMode = false;              // started with REINTERPOLAR or NAOTRIANGULAR
+    bool LevelsFromIntervals = true;
+    std::int32_t HandleSeed = 100;      // next DXF entity handle (dxf/handles.h)
+    long double TextHeight = 0;         // drawing units; 0 until a text size matched
+    std::string TextStyleName;          // group 7 of every TEXT: the cbb text
+    bool SimplifyButtonUsed = false;
+    // The run's cancelled mark ("Cancelar" answered Yes); the store's
+    // Cancelled is the other cancellation signal.
+    std::atomic<bool> CalcTerminated{false};
+    bool Cancelled() const { return store.Cancelled || CalcTerminated; }
+    std::int32_t RunStatus = 1;         // written to dtm.esp: 1 done, 0 cancelled or failed
+    std::string ImportedFileName;       // set when a text point cloud was loaded directly
+    std::int32_t ExclusionLayerCount = 0; // from line 1 of dtm.axc
+    std::int32_t LimitPresent = 0;        // 1 when dtm.arr holds a limit
+    std::int32_t LayerCount = 0;          // shown in Label17
+
+    // Contour levels, 1-based (slot 0 holds no level), ascending when built
+    // from the intervals; names only with AutoMode.
+    std::vector<long double> ContourLevels;
+    std::vector<std::string> ContourLevelNames;
+    std::int32_t ContourLevelCount = 0;
+    std::int32_t LevelIndex = 0;          // the level being traced and written
+    std::string CurLayer;                 // its layer; a master level when it is MasterLayer
+    std::int32_t CurvesWritten = 0;       // contour entities written by this run
+    std::int32_t SurfaceTriangles = 0;    // of the prepared surface (tracing marks more Removed)
+    bool RunStarted = false;              // "Calcular" was pressed (there is a Tcalc)
+    bool RunInProgress = false;
+
+    // False after a start or reload whose loading failed: the survey in the
+    // store is incomplete and must not be calculated.
+    bool LoadSucceeded = false;
+
+    // Every text the program shows passes through here.
+    std::string StatusText(const std::string& text) const { return host.translate(text); }
+    // A translated format with its one "%s" replaced by `value`.
+    std::string StatusText(const std::string& format, const std::string& value) const;
+    void ShowMessage(const std::string& text) { host.showMessage(StatusText(text)); }
+
+    // The start routine as the window calls it: errors (any exception) are
+    // shown, and a failed load leaves "Calcular" disabled. Returns LoadSucceeded.
+    bool Start(bool reload);
+
+    // "Simplificar Curvas".
+    void Button4Click();
+    // The zero-elevation switch changed: reload the points with the new rule.
+    void cbtc0Click();
+
+    // dtm.esp := RunStatus, with no line end. Throws IoError when it cannot be written.
+    void WriteRunStatus() const;
+};
+
+// The start routine: loads the survey and applies the limits that guard a run.
+// reload = false at the first show, true when only the points are read again.
+// Throws on a failed load; Program::Start is the caller that shows the error.
+void PrepareStart(Program& program, bool reload);
+
+} // namespace dtm

@@ -1,0 +1,209 @@
+#include "run/run.h"
+
+#include "base/error.h"
+#include "base/number_forms.h"
+#include "base/text_file.h"
+#include "contour/trace.h"
+#include "dxf/drawing.h"
+#include "dxf/faces.h"
+#include "dxf/terrain_model.h"
+#include "dxf/text_sizes.h"
+#include "input/exchange_points.h"
+#include "run/program.h"
+#include "run/settings.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace dtm {
+namespace {
+
+// The level table has a fixed room; say how far the settings overshoot it.
+void checkLevelTable(const Program& program, const RunSettings& settings)
+{
+    if (!program.LevelsFromIntervals || program.PointCount <= 0)
+        return;
+    const long double levels = LevelCount(program.ElevationMin, program.ElevationMax,
+                                          settings.MasterInterval, settings.AuxInterval);
+    if (levels > kMaxContourLevels)
+        throw SettingRefused("Com os intervalos " + program.form.Edit1.Text + " e " +
+                             program.form.Edit2.Text + " seriam " + General(levels) +
+                             " níveis de curvas; o máximo é " + std::to_string(kMaxContourLevels) +
+                             ".");
+}
+
+bool startedAsNaoTriangular(const Program& program)
+{
+    if (!program.FirstArgument)
+        return false;
+    std::string upper = *program.FirstArgument;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper == "NAOTRIANGULAR";
+}
+
+bool facesWanted(const Program& program)
+{
+    const RunSettings& settings = program.Settings;
+    if (settings.SkipModelDrawing)
+        return false;
+    return (settings.DrawFaces && !program.AutoMode) || startedAsNaoTriangular(program);
+}
+
+RunOutcome drawingPath(Program& program)
+{
+    OpenDrawing(program);
+    // In the automatic modes the prepared triangulation is the surface.
+    if (!program.AutoMode)
+        PrepareSurface(program);
+    SetTextMetrics(program);
+    if (facesWanted(program) && !program.Cancelled())
+        WriteTriangulationFaces(program);
+    if (!program.Cancelled())
+        TraceContours(program);
+    if (program.Cancelled()) {
+        program.drawing.Abandon();
+        return RunOutcome::Cancelled;
+    }
+    CloseDrawing(program.drawing, program.HandleSeed);
+    SaveSettings(program);
+    return RunOutcome::Finished;
+}
+
+RunOutcome exportPath(Program& program)
+{
+    const auto file = program.host.pickSaveFile(program.form.sd1.Filter, program.form.sd1.DefaultExt);
+    if (!file)
+        return RunOutcome::Finished; // nothing asked, nothing computed
+    PrepareSurface(program);
+    if (program.Cancelled())
+        return RunOutcome::Cancelled;
+    ExportTerrainModel(program.store, *file, program.progress);
+    return RunOutcome::Finished;
+}
+
+} // namespace
+
+void OpenDrawing(Program& program)
+{
+    if (program.CadVersion == 0) {
+        const auto points = program.folder.file(files::kPoints);
+        program.CadVersion = CadVersionFromFirstLine(readFirstLine(points), displayName(points));
+    }
+    const RunSettings& settings = program.Settings;
+    OpenDrawing(program.drawing, program.folder.file(files::kDrawing),
+                program.folder.file(files::kDrawingCopy), program.CadVersion,
+                DrawingNames{settings.TriangulationLayer, settings.AuxLayer, settings.MasterLayer,
+                             settings.TextSize});
+}
+
+void SetTextMetrics(Program& program)
+{
+    const std::string& size = program.Settings.TextSize;
+    if (const auto height = TextHeightFor(size, program.DrawingScale))
+        program.TextHeight = *height;
+    program.TextStyleName = size;
+}
+
+void WriteTriangulationFaces(Program& program)
+{
+    const RunSettings& settings = program.Settings;
+    EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
+    WriteTriangulationFaces(to, program.store,
+                            FaceStyle{settings.TriangulationLayer, settings.DrawTriangleNumbers,
+                                      program.TextHeight, program.TextStyleName},
+                            program.progress);
+}
+
+void PrepareSurface(Program& program)
+{
+    const RunSettings& settings = program.Settings;
+    FormState& form = program.form;
+    TDelaunay& store = program.store;
+    form.Button2.Visible = false;
+    form.pb2.Visible = true;
+    program.host.repaint();
+
+    store.MinAngle = settings.MinAngle;
+    store.MaxDistance = settings.MaxDistance;
+    store.EliminateBorders = settings.EliminateBorders;
+    store.EnforceLines = settings.UseBreakLines;
+    // Not built yet: reading the constraint polylines into the store.
+    store.SortPointsByX(1, store.NextPoint - 1);
+    // Not built yet: the duplicate-point report, which asks whether to go on.
+    store.Triangulate(program.progress);
+    // Not built yet: trimming the surface to the limit and the exclusion areas.
+    program.SurfaceTriangles = SurfaceTriangleCount(store);
+}
+
+RunOutcome RunCalculation(Program& program)
+{
+    try {
+        program.Settings = ReadRunSettings(program.form);
+        checkLevelTable(program, program.Settings);
+    } catch (const SettingRefused& e) {
+        program.ShowMessage(e.what());
+        return RunOutcome::Refused;
+    }
+    // Not built yet: in the automatic modes, reading the prepared triangulation again.
+    try {
+        const RunOutcome outcome =
+            program.Settings.DrawToCad ? drawingPath(program) : exportPath(program);
+        if (outcome == RunOutcome::Cancelled)
+            program.RunStatus = 0;
+        return outcome;
+    } catch (const std::exception& e) {
+        // The output is incomplete: never report it to the CAD side as done.
+        // Anything but an Error is a fault of the program, reported the same way
+        // so that the run still ends with its status for the CAD side.
+        program.drawing.Abandon();
+        program.RunStatus = 0;
+        program.ShowMessage(e.what());
+        return RunOutcome::Failed;
+    }
+}
+
+RunOutcome Button2Click(Program& program)
+{
+    if (program.RunStarted || program.RunInProgress)
+        return RunOutcome::NotStarted;
+    program.RunStatus = 1;
+    program.RunStarted = true;
+    program.RunInProgress = true;
+    program.form.Button2.Enabled = false; // also in the automatic modes, where it stays visible
+    program.host.setBusy(true);
+
+    const RunOutcome outcome = RunCalculation(program);
+
+    program.RunInProgress = false;
+    if (outcome == RunOutcome::Refused) {
+        // Nothing happened: the user corrects the value and starts again.
+        program.RunStarted = false;
+        program.form.Button2.Enabled = true;
+        program.form.Button2.Visible = true;
+        program.host.setBusy(false);
+        return outcome;
+    }
+    program.host.closeWindow();
+    return outcome;
+}
+
+void Button1Click(Program& program)
+{
+    if (!program.RunStarted) {
+        program.RunStatus = 0;
+        program.host.closeWindow();
+        return;
+    }
+    if (program.CalcTerminated)
+        return;
+    if (program.host.askYesNo(program.StatusText("Cancelar o Processo"),
+                              program.StatusText("Deseja cancelar o cálculo das curvas ?"))) {
+        program.store.Cancelled = true;
+        program.CalcTerminated = true;
+        program.RunStatus = 0;
+        // The run notices at its next check and closes the window at its end.
+    }
+}
+
+} // namespace dtm

@@ -1,0 +1,80 @@
+#include "run/run_settings.h"
+
+#include "base/number_reader.h"
+#include "run/form_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dtm {
+namespace {
+
+enum class Rule { Any, Positive };
+
+long double numberOf(const TEdit& edit, const char* what, Rule rule)
+{
+    const auto v = parseNumber(trimBlanks(edit.Text));
+    if (!v)
+        throw SettingRefused(std::string(what) + " = \"" + edit.Text + "\" não é um número válido.");
+    if (rule == Rule::Positive && !(*v > 0))
+        throw SettingRefused(std::string(what) + " = \"" + edit.Text +
+                             "\" precisa ser maior que zero.");
+    return *v;
+}
+
+CurveKind curveKindOf(int segmentKind)
+{
+    switch (segmentKind) {
+    case 1:
+        return CurveKind::ControlPointSpline;
+    case 2:
+        return CurveKind::FitPointSpline;
+    default:
+        return CurveKind::Polyline;
+    }
+}
+
+} // namespace
+
+RunSettings ReadRunSettings(const FormState& form)
+{
+    RunSettings s;
+    s.MaxDistance = static_cast<double>(numberOf(form.Edit7, "\"Dist. Máxima:\"", Rule::Any));
+    s.MinAngle = static_cast<double>(numberOf(form.Edit10, "\"Âng. Mínimo\"", Rule::Any));
+    s.MasterInterval = numberOf(form.Edit1, "O intervalo das curvas mestras", Rule::Positive);
+    s.AuxInterval = numberOf(form.Edit2, "O intervalo das curvas auxiliares", Rule::Positive);
+
+    s.TriangulationLayer = form.Edit8.Text;
+    s.TriangulationColor = form.Edit9.Text;
+    s.EliminateBorders = form.cbeb.Checked;
+    s.SimplifyCurves = form.dxcbSimpCurvas.Checked;
+    s.SimplifyTolerance = form.sePrecision.Value;
+
+    s.MasterLayer = form.Edit3.Text;
+    s.MasterColor = form.Edit5.Text;
+    s.AuxLayer = form.Edit4.Text;
+    s.AuxColor = form.Edit6.Text;
+
+    s.TextSize = form.cbb.Text();
+    s.LabelMasterCurves = form.cb1.Checked;
+    s.Curves3D = form.cb3d.Checked;
+    s.CurveMode = curveKindOf(form.rg1.ItemIndex);
+    // The spin edit keeps its value within 1 to 6; a value from elsewhere is
+    // held there too rather than turned into an integer it cannot hold.
+    s.SmoothingDegree = static_cast<int>(
+        std::clamp(std::trunc(form.s1.Value), static_cast<double>(kFinestSmoothing),
+                   static_cast<double>(kSmoothestSmoothing)));
+
+    s.UseBreakLines = form.ccb1.Checked;
+    s.UseExclusionAreas = form.ccb2.Checked;
+    s.UseLimit = form.ccai.Checked;
+    s.UseLinhasQuebra = form.ccb3.Checked;
+    s.DrawToCad = form.dx1.Checked;
+    s.ExportModel = form.dx2.Checked;
+    s.SkipModelDrawing = form.dx10.Checked;
+    s.DrawFaces = form.cb3.Checked;
+    s.DrawTriangleNumbers = form.cbdesnuntri.Checked;
+    return s;
+}
+
+} // namespace dtm

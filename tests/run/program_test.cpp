@@ -1,0 +1,160 @@
+#include "run/language.h"
+#include "run/start_mode.h"
+#include "base/error.h"
+#include "support/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace dtm {
+namespace {
+
+using test::ProgramFixture;
+using test::TempSuite;
+
+TEST(StartMode, FirstArgumentChoosesTheMode)
+{
+    const struct {
+        std::optional<std::string> arg;
+        StartMode mode;
+    } cases[] = {
+        {std::nullopt, StartMode::Interactive},   {"Arquivo", StartMode::Arquivo},
+        {"arquivo", StartMode::Other},            {"ARQUIVO", StartMode::Other},
+        {"reinterpolar", StartMode::Reinterpolar}, {"REINTERPOLAR", StartMode::Reinterpolar},
+        {"NaoTriangular", StartMode::NaoTriangular}, {"x", StartMode::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseStartMode(c.arg), c.mode) << c.arg.value_or("(none)");
+}
+
+TEST(ReadLanguage, TheFirstCharacterOfLine17)
+{
+    const std::string sixteen = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n";
+    const struct {
+        std::string content;
+        Language language;
+    } cases[] = {
+        {sixteen + "1 espanol\r\n", Language::Spanish},
+        {sixteen + "2\r\n", Language::English},
+        {sixteen + "0\r\n", Language::Portuguese},
+        {sixteen + "\r\n18\r\n", Language::Portuguese},
+        {sixteen, Language::Portuguese},
+        {"", Language::Portuguese},
+    };
+    for (const auto& c : cases) {
+        TempSuite suite;
+        suite.write("brevik.ini", c.content);
+        EXPECT_EQ(ReadLanguage(suite.path("brevik.ini")), c.language) << c.content;
+    }
+
+    for (const std::string bad : {"3", "x"}) {
+        TempSuite suite;
+        suite.write("brevik.ini", sixteen + bad + "\r\n");
+        try {
+            ReadLanguage(suite.path("brevik.ini"));
+            ADD_FAILURE() << bad;
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.line(), 17);
+            EXPECT_EQ(e.text(), bad);
+        }
+    }
+    TempSuite empty;
+    EXPECT_THROW(ReadLanguage(empty.path("brevik.ini")), IoError);
+}
+
+TEST(SuiteFolder, EnvironmentThenHome)
+{
+    const char* saved = std::getenv("LUNDERO_DIR");
+    const std::string keep = saved ? saved : "";
+    setenv("LUNDERO_DIR", "/srv/lundero", 1);
+    EXPECT_EQ(SuiteFolder::fromEnvironment().dir(), "/srv/lundero");
+    EXPECT_EQ(SuiteFolder::fromEnvironment().file("dtm.dat"), "/srv/lundero/dtm.dat");
+    unsetenv("LUNDERO_DIR");
+    EXPECT_EQ(SuiteFolder::fromEnvironment().dir().filename(), "lundero");
+    if (saved)
+        setenv("LUNDERO_DIR", keep.c_str(), 1);
+}
+
+TEST(FormState, DesignTimeDefaults)
+{
+    const FormState form;
+    EXPECT_EQ(form.Edit8.Text, "Triangulacao");
+    EXPECT_EQ(form.Edit7.Text, "500000");
+    EXPECT_EQ(form.Edit1.Text, "5");
+    EXPECT_EQ(form.Edit2.Text, "1");
+    EXPECT_EQ(form.Edit3.Text, "Curvas_Mestras");
+    EXPECT_EQ(form.cbb.Text(), "2mm");
+    EXPECT_EQ(form.cbb.Items.size(), 14u);
+    EXPECT_EQ(form.rg1.ItemIndex, 1);
+    EXPECT_EQ(form.s1.Value, 4);
+    EXPECT_TRUE(form.cbeb.Checked && form.Edit10.Visible);
+    EXPECT_TRUE(form.cbtc0.Checked);
+    EXPECT_TRUE(form.dx1.Checked);
+    EXPECT_FALSE(form.dx2.Checked);
+    EXPECT_FALSE(form.dx10.Visible || form.dx10.Checked);
+    EXPECT_TRUE(form.cb3.Checked && !form.cb3.Visible);
+    EXPECT_TRUE(form.ccb3.Checked && !form.ccb3.Visible);
+    EXPECT_FALSE(form.dxcbSimpCurvas.Visible || form.sePrecision.Visible);
+    EXPECT_EQ(form.sePrecision.Value, 1.0);
+    EXPECT_FALSE(form.pb2.Visible);
+    EXPECT_TRUE(form.Button2.Enabled);
+    EXPECT_FALSE(form.Timer2.Enabled);
+    EXPECT_EQ(form.Timer2.Interval, 500);
+}
+
+TEST(FormState, CoupledCheckBoxes)
+{
+    FormState form;
+    // A user click toggles the box, then runs its handler.
+    form.dx1.Checked = !form.dx1.Checked;
+    dx1Click(form);
+    form.dx1.Checked = !form.dx1.Checked;
+    dx1Click(form);
+    EXPECT_TRUE(form.dx1.Checked);
+    EXPECT_FALSE(form.dx2.Checked);
+    form.dx2.Checked = true;
+    dx2Click(form);
+    EXPECT_FALSE(form.dx1.Checked);
+
+    form.cbeb.Checked = false;
+    cbebClick(form);
+    EXPECT_FALSE(form.Label15.Visible || form.Edit10.Visible);
+}
+
+TEST(Program, CreationSetsTheStoreAndStatusTextTranslates)
+{
+    struct Translating : test::RecordingHost {
+        std::string translate(const std::string& t) const override
+        {
+            return t == "Cancelar" ? "Terminar" : t;
+        }
+    } host;
+    TempSuite suite;
+    Program program(host, SuiteFolder(suite.dir()));
+    EXPECT_EQ(program.store.MaxDistance, 50000);
+    EXPECT_EQ(program.store.MinAngle, 0);
+    EXPECT_EQ(program.HandleSeed, 100);
+    EXPECT_EQ(program.StatusText("Cancelar"), "Terminar");
+    EXPECT_EQ(program.StatusText("Calcular"), "Calcular");
+
+    // The stages' progress lands in the status bar, translated, and the progress bar.
+    Progress& progress = program.progress;
+    progress.status("Cancelar");
+    progress.range(0, 30);
+    progress.position(7);
+    EXPECT_EQ(program.form.sb1.SimpleText, "Terminar");
+    EXPECT_EQ(program.form.pb2.Max, 30);
+    EXPECT_EQ(program.form.pb2.Position, 7);
+    const int pumps = host.pumps;
+    EXPECT_FALSE(progress.poll());
+    EXPECT_EQ(host.pumps, pumps + 1);
+    for (const bool store : {true, false}) {
+        Program cancelled(host, SuiteFolder(suite.dir()));
+        (store ? cancelled.store.Cancelled : cancelled.CalcTerminated) = true;
+        EXPECT_TRUE(cancelled.progress.poll()) << store;
+    }
+}
+
+} // namespace
+} // namespace dtm

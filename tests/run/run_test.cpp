@@ -1,0 +1,235 @@
+#include "run/run.h"
+
+#include "support/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace dtm {
+namespace {
+
+using test::ProgramFixture;
+
+struct Loaded : ProgramFixture {
+    Loaded() { EXPECT_TRUE(start(test::smallSurvey())); }
+    Program& p() { return *program; }
+    bool drawingEnds() const
+    {
+        const std::string d = suite.read("dtm.dxf");
+        return d.size() > 10 && d.substr(d.size() - 10) == "  0\r\nEOF\r\n";
+    }
+};
+
+TEST(Run, ADrawingRunWritesTheDrawingAndTheSettingsAndCloses)
+{
+    Loaded f;
+    f.p().form.Edit8.Text = "MDT";
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+    EXPECT_TRUE(f.drawingEnds());
+    EXPECT_NE(f.suite.read("dtm.dxf").find("3DFACE"), std::string::npos);
+    EXPECT_EQ(f.suite.read("dtm.cfg").substr(0, 5), "MDT\r\n");
+    EXPECT_EQ(f.p().RunStatus, 1);
+    EXPECT_EQ(f.host.closes, 1);
+    EXPECT_EQ(f.p().Settings.CurveMode, CurveKind::ControlPointSpline); // the default segment kind is 1
+    EXPECT_FALSE(f.p().form.Button2.Visible);
+    EXPECT_TRUE(f.p().form.pb2.Visible);
+    EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
+    EXPECT_FALSE(f.suite.exists("dtm2.dat"));
+    // One run per program.
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::NotStarted);
+    EXPECT_EQ(f.host.closes, 1);
+}
+
+TEST(Run, FacesFollowTheirSwitches)
+{
+    const struct {
+        bool cb3, dx10;
+        std::optional<std::string> arg;
+        bool faces;
+    } cases[] = {
+        {true, false, std::nullopt, true},
+        {false, false, std::nullopt, false},
+        {true, true, std::nullopt, false},
+        {false, false, "naotriangular", true},
+        {false, true, "NAOTRIANGULAR", false},
+    };
+    for (const auto& c : cases) {
+        ProgramFixture f(c.arg);
+        ASSERT_TRUE(f.start(test::smallSurvey()));
+        f.program->form.cb3.Checked = c.cb3;
+        f.program->form.dx10.Checked = c.dx10;
+        f.program->form.rg1.ItemIndex = 0;
+        EXPECT_EQ(Button2Click(*f.program), RunOutcome::Finished);
+        EXPECT_EQ(f.suite.read("dtm.dxf").find("3DFACE") != std::string::npos, c.faces)
+            << c.cb3 << c.dx10 << c.arg.value_or("");
+        EXPECT_EQ(f.program->Settings.CurveMode, CurveKind::Polyline);
+    }
+}
+
+TEST(Run, CancelDuringEachLongStage)
+{
+    for (const char* stage : {"Calculando Triangulação . . .", "Desenhando Triangulação . . .",
+                              "Desenhando Curvas de Nível . . ."}) {
+        for (bool yes : {true, false}) {
+            Loaded f;
+            f.suite.write("dtm.dxf", "the previous drawing");
+            f.host.answers = {yes};
+            f.host.onPump = [&] {
+                if (f.p().form.sb1.SimpleText == stage && f.host.questions.empty())
+                    Button1Click(f.p());
+            };
+            const RunOutcome outcome = Button2Click(f.p());
+            ASSERT_EQ(f.host.questions.size(), 1u) << stage;
+            EXPECT_EQ(f.host.questions[0], "Cancelar o Processo: Deseja cancelar o cálculo das curvas ?");
+            EXPECT_EQ(f.host.closes, 1);
+            if (yes) {
+                EXPECT_EQ(outcome, RunOutcome::Cancelled) << stage;
+                EXPECT_EQ(f.p().RunStatus, 0);
+                EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+                EXPECT_FALSE(f.suite.exists("dtm.cfg"));
+                EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
+                Button1Click(f.p()); // already cancelled: nothing more is asked
+                EXPECT_EQ(f.host.questions.size(), 1u);
+            } else {
+                EXPECT_EQ(outcome, RunOutcome::Finished) << stage;
+                EXPECT_EQ(f.p().RunStatus, 1);
+                EXPECT_TRUE(f.drawingEnds());
+                EXPECT_TRUE(f.suite.exists("dtm.cfg"));
+            }
+            if (std::string(stage) == "Desenhando Curvas de Nível . . .") {
+                EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n") << yes;
+            }
+        }
+    }
+}
+
+TEST(Run, CancelarWithoutARunCloses)
+{
+    Loaded f;
+    Button1Click(f.p());
+    EXPECT_EQ(f.p().RunStatus, 0);
+    EXPECT_EQ(f.host.closes, 1);
+    EXPECT_TRUE(f.host.questions.empty());
+}
+
+TEST(Run, TheExportPath)
+{
+    {
+        Loaded f;
+        f.p().form.dx2.Checked = true;
+        dx2Click(f.p().form);
+        f.host.saveFile = f.suite.path("modelo.mdt");
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(f.host.dialogs, std::vector<std::string>{"Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt"});
+        EXPECT_EQ(f.suite.read("modelo.mdt").substr(0, 20), "Modelo Digital V-2\r\n");
+        EXPECT_FALSE(f.suite.exists("dtm.dxf"));
+        EXPECT_FALSE(f.suite.exists("dtm.cfg")); // the export path saves no settings
+        EXPECT_EQ(f.p().RunStatus, 1);
+    }
+    {
+        Loaded f; // the dialog cancelled: nothing is computed
+        f.p().form.dx1.Checked = false;
+        dx1Click(f.p().form);
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(f.p().store.TriangleCount, 0);
+        EXPECT_EQ(f.p().RunStatus, 1);
+        EXPECT_EQ(f.host.closes, 1);
+    }
+}
+
+TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        TEdit FormState::*edit;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {&FormState::Edit7, "abc", "\"Dist. Máxima:\" = \"abc\" não é um número válido."},
+        {&FormState::Edit10, "", "\"Âng. Mínimo\" = \"\" não é um número válido."},
+        {&FormState::Edit1, "0", "O intervalo das curvas mestras = \"0\" precisa ser maior que zero."},
+        {&FormState::Edit2, "-1", "O intervalo das curvas auxiliares = \"-1\" precisa ser maior que zero."},
+        {&FormState::Edit2, "1,5", "O intervalo das curvas auxiliares = \"1,5\" não é um número válido."},
+    };
+    for (const auto& c : cases) {
+        Loaded f;
+        f.suite.write("dtm.dxf", "the previous drawing");
+        f.p().form.*c.edit = TEdit{{}, c.text};
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Refused) << c.text;
+        EXPECT_EQ(f.host.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+        EXPECT_FALSE(f.suite.exists("dtm.cfg"));
+        EXPECT_EQ(f.host.closes, 0);        // the window stays for a correction
+        EXPECT_TRUE(f.p().form.Button2.Enabled);
+        (f.p().form.*c.edit).Text = "5";
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished); // and then runs
+    }
+}
+
+TEST(Run, SettingsThatOverflowTheLevelTableAreRefused)
+{
+    Loaded f; // elevations 800 to 806
+    f.suite.write("dtm.dxf", "the previous drawing");
+    f.p().form.Edit2.Text = "0.00001";
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Refused);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0],
+              "Com os intervalos 5 e 0.00001 seriam 700001 níveis de curvas; o máximo é 150000.");
+    EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+}
+
+TEST(Run, AnOutputErrorIsNoSuccess)
+{
+    Loaded f;
+    std::filesystem::create_directory(f.suite.path("dtm.dxf.tmp")); // the drawing cannot be created
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Failed);
+    EXPECT_EQ(f.p().RunStatus, 0);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find("dtm.dxf"), std::string::npos) << f.host.messages[0];
+    EXPECT_EQ(f.host.closes, 1);
+    EXPECT_FALSE(f.suite.exists("dtm.cfg"));
+}
+
+TEST(Run, AStageThatRefusesItsDataFailsTheRun)
+{
+    ProgramFixture f;
+    f.program->form.Edit2.Text = "20"; // few enough levels for the range
+    // The point with the smallest easting stands above the coordinate limit.
+    ASSERT_TRUE(f.start("15\r\n1000\r\n660000 7196000 100000.5\r\n660010 7196000 2\r\n"
+                        "660003 7196008 3\r\n660009 7196009 4\r\n"));
+    f.suite.write("dtm.dxf", "the previous drawing");
+    EXPECT_EQ(Button2Click(*f.program), RunOutcome::Failed);
+    EXPECT_EQ(f.host.messages, std::vector<std::string>{"Triangulação não pode ser realizada com "
+                                                        "valores de coordenadas muito altos."});
+    EXPECT_EQ(f.program->RunStatus, 0);
+    EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+    EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
+    EXPECT_EQ(f.host.closes, 1);
+}
+
+TEST(Run, CurvesOnTheMasterLayerAreMasterCurves)
+{
+    // With one layer for both kinds, every curve is on the master layer.
+    for (const bool shared : {false, true}) {
+        Loaded f;
+        f.p().form.rg1.ItemIndex = 0;
+        f.p().form.cb1.Checked = false;
+        if (shared)
+            f.p().form.Edit3.Text = f.p().form.Edit4.Text = "Curvas";
+        ASSERT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        const std::string d = f.suite.read("dtm.dxf");
+        std::size_t polylines = 0, masters = 0;
+        for (std::size_t at = 0; (at = d.find("  0\r\nLWPOLYLINE\r\n", at)) != std::string::npos; ++at)
+            ++polylines;
+        for (std::size_t at = 0; (at = d.find("1000\r\nMESTRA\r\n", at)) != std::string::npos; ++at)
+            ++masters;
+        ASSERT_GT(polylines, 0u);
+        if (shared) {
+            EXPECT_EQ(masters, polylines);
+        } else {
+            EXPECT_GT(masters, 0u);
+            EXPECT_LT(masters, polylines);
+        }
+    }
+}
+
+} // namespace
+} // namespace dtm

@@ -1,0 +1,33 @@
+// The window as the engine's host: message boxes, the save dialog, the
+// event loop pumped during long stages, the hourglass and the translations.
+#pragma once
+
+#include "run/host.h"
+
+class QWidget;
+
+namespace dtm {
+
+class TForm1;
+
+class QtHost : public RunHost {
+public:
+    void attach(TForm1* window) { window_ = window; }
+
+    void processMessages() override;
+    void repaint() override;
+    void showMessage(const std::string& text) override;
+    bool askYesNo(const std::string& caption, const std::string& text) override;
+    std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
+                                                      const std::string& defaultExtension) override;
+    void closeWindow() override;
+    void setBusy(bool busy) override;
+    std::string translate(const std::string& text) const override;
+
+protected:
+    QWidget* parentWidget() const;
+    TForm1* window_ = nullptr;
+    bool busy_ = false;
+};
+
+} // namespace dtm
