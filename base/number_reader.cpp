@@ -10,8 +10,14 @@
 namespace dtm {
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Powers of ten that an 80-bit long double holds exactly (5^27 < 2^64).
 constexpr int kExactPowers = 27;
@@ -48,9 +54,9 @@ std::optional<long double> parseNumber(std::string_view s)
     const std::size_t mantissaStart = i;
 
     std::uint64_t mantissa = 0;
-    int significant = 0;  // digits taken into `mantissa`
-    int dropped = 0;      // integer digits beyond what `mantissa` holds
-    int fraction = 0;     // fraction digits taken into `mantissa`
+    int significant = 0; // digits taken into `mantissa`
+    int dropped = 0;     // integer digits beyond what `mantissa` holds
+    int fraction = 0;    // fraction digits taken into `mantissa`
     bool anyDigit = false;
     bool inexact = false; // a non-zero digit did not fit in `mantissa`
     for (; i < s.size() && isDigit(s[i]); ++i) {
@@ -132,7 +138,8 @@ std::optional<long> parseInteger(std::string_view s)
     }
     if (negative)
         v = -v;
-    if (v > std::numeric_limits<std::int32_t>::max() || v < std::numeric_limits<std::int32_t>::min())
+    if (v > std::numeric_limits<std::int32_t>::max() ||
+        v < std::numeric_limits<std::int32_t>::min())
         return std::nullopt;
     return static_cast<long>(v);
 }

@@ -17,7 +17,10 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string lastErrorText() { return std::generic_category().message(errno); }
+std::string lastErrorText()
+{
+    return std::generic_category().message(errno);
+}
 
 FilePtr openForReading(const std::filesystem::path& path)
 {
@@ -37,7 +40,10 @@ void checkRead(std::FILE* f, const std::filesystem::path& path)
 
 } // namespace
 
-std::string displayName(const std::filesystem::path& path) { return path.string(); }
+std::string displayName(const std::filesystem::path& path)
+{
+    return path.string();
+}
 
 std::string readWholeFile(const std::filesystem::path& path)
 {
@@ -89,8 +95,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
             const std::string reason = lastErrorText();
             f.reset();
             std::remove(temp.c_str());
-            throw IoError::fileFailure(displayName(path),
-                                       "erro de gravação (" + reason + ").");
+            throw IoError::fileFailure(displayName(path), "erro de gravação (" + reason + ").");
         }
         if (std::fclose(f.release()) != 0) {
             const std::string reason = lastErrorText();

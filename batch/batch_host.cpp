@@ -25,7 +25,10 @@ std::optional<std::filesystem::path> BatchHost::pickSaveFile(const std::string&,
     return exportFile_;
 }
 
-void BatchHost::processMessages() { repaint(); }
+void BatchHost::processMessages()
+{
+    repaint();
+}
 
 void BatchHost::repaint()
 {

@@ -6,12 +6,12 @@
 // side. Exit status: 0 when the output was written (dtm.esp "1"), 1 when the
 // survey could not be loaded or calculated, the run failed or was cancelled
 // (dtm.esp "0"), 2 for a bad command line.
+#include "base/error.h"
+#include "base/number_forms.h"
+#include "base/text_file.h"
 #include "batch/batch_host.h"
 #include "run/program.h"
 #include "run/run.h"
-#include "base/number_forms.h"
-#include "base/error.h"
-#include "base/text_file.h"
 
 #include <atomic>
 #include <chrono>
@@ -140,7 +140,8 @@ int main(int argc, char** argv)
         std::signal(SIGINT, SIG_DFL);
         host.finishProgress();
         if (outcome != dtm::RunOutcome::Finished)
-            program.RunStatus = 0; // without a window to correct a refused setting, the job ends here
+            program.RunStatus =
+                0; // without a window to correct a refused setting, the job ends here
         program.WriteRunStatus();
 
         const double seconds =
@@ -152,10 +153,11 @@ int main(int argc, char** argv)
                             program.store.NextPoint - 1, program.SurfaceTriangles,
                             output.string().c_str(), seconds);
             else
-                std::printf("Concluído: %d pontos, %d triângulos, %d níveis, %d curvas, %s, %.2f s\n",
-                            program.store.NextPoint - 1, program.SurfaceTriangles,
-                            program.ContourLevelCount, program.CurvesWritten,
-                            output.string().c_str(), seconds);
+                std::printf(
+                    "Concluído: %d pontos, %d triângulos, %d níveis, %d curvas, %s, %.2f s\n",
+                    program.store.NextPoint - 1, program.SurfaceTriangles,
+                    program.ContourLevelCount, program.CurvesWritten, output.string().c_str(),
+                    seconds);
         } else if (outcome == dtm::RunOutcome::Cancelled) {
             std::printf("Cancelado: nenhum arquivo foi gravado.\n");
         }

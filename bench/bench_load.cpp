@@ -25,7 +25,8 @@ std::filesystem::path makeSuite(long n)
     std::uniform_real_distribution<double> x(0, 5000), y(0, 5000), z(700, 950);
     char line[96];
     for (long i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%.3f %.3f %.3f\r\n", 660000 + x(rng), 7196000 + y(rng), z(rng));
+        std::snprintf(line, sizeof line, "%.3f %.3f %.3f\r\n", 660000 + x(rng), 7196000 + y(rng),
+                      z(rng));
         f << line;
     }
     return dir;
@@ -47,7 +48,11 @@ void BM_LoadExchangePoints(benchmark::State& state)
     state.counters["points"] = static_cast<double>(n);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LoadExchangePoints)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadExchangePoints)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,8 +57,8 @@ std::int32_t SimplifyPolyline(const std::vector<Vec3>& P, std::int32_t h, std::v
 {
     if (h >= 0 && static_cast<std::size_t>(h) >= P.size())
         throw InternalError("SimplifyPolyline: the highest index " + std::to_string(h) +
-                                    " lies beyond the " + std::to_string(P.size()) +
-                                    " points of the polyline.");
+                            " lies beyond the " + std::to_string(P.size()) +
+                            " points of the polyline.");
     const std::int32_t n = h + 1;
     if (n < 2)
         return 0;
@@ -119,9 +119,9 @@ void SimplifySection(double tolerance2, const std::vector<Vec3>& P, std::int32_t
 void SimplifyLevelCurves(tCurveList& curves, std::int32_t high, double tolerance)
 {
     if (high >= 0 && static_cast<std::size_t>(high) >= curves.size())
-        throw InternalError("SimplifyLevelCurves: the highest index " +
-                                    std::to_string(high) + " lies beyond the " +
-                                    std::to_string(curves.size()) + " curves of the level.");
+        throw InternalError("SimplifyLevelCurves: the highest index " + std::to_string(high) +
+                            " lies beyond the " + std::to_string(curves.size()) +
+                            " curves of the level.");
     std::vector<Vec3> in, out;
     for (std::int32_t c = 0; c <= high; ++c) {
         std::vector<tPonto>& points = curves[static_cast<std::size_t>(c)].Pontos;

@@ -11,14 +11,14 @@
 namespace dtm {
 namespace {
 
-constexpr long double kSegmentTolerance = 0.001L;   // metres: segment ends that meet
-constexpr long double kFlatEpsilon = 1e-10L;         // keeps t finite when two corners share Z
+constexpr long double kSegmentTolerance = 0.001L; // metres: segment ends that meet
+constexpr long double kFlatEpsilon = 1e-10L;      // keeps t finite when two corners share Z
 // t may leave [0, 1] by rounding only. A slack of 0.001 (a tenth of a percent
 // of the edge) put crossing points outside their triangle, off the level and
 // off the neighbour's crossing, which broke curves apart.
 constexpr long double kCrossingSlack = 1e-9L;
-constexpr long double kSameCorner = 1e-8L;           // metres: both crossings are the corner A
-constexpr long double kShortSegment = 1e-4L;         // metres: a touch, not a segment
+constexpr long double kSameCorner = 1e-8L;   // metres: both crossings are the corner A
+constexpr long double kShortSegment = 1e-4L; // metres: a touch, not a segment
 constexpr long double kMasterTolerance = 0.0001L;
 
 struct Crossing {
@@ -57,7 +57,10 @@ public:
         }
     }
 
-    const tSegmento& piece(std::int32_t s) const { return pieces_[static_cast<std::size_t>(s) - 1]; }
+    const tSegmento& piece(std::int32_t s) const
+    {
+        return pieces_[static_cast<std::size_t>(s) - 1];
+    }
 
     // The lowest untaken piece above `after` with an end within the
     // tolerance of the absolute point p; sets `secondEnd` when only its
@@ -129,8 +132,7 @@ void SortPiecesByX(tSegmentos& pieces)
         });
 }
 
-void ChainGreedy(tSegmentos& pieces, long double originX, long double originY,
-                 tCurveList& curves)
+void ChainGreedy(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)
 {
     curves.clear();
     SortPiecesByX(pieces);
@@ -194,12 +196,13 @@ void JoinCurvePieces(tCurveList& curves)
     } while (merged);
 }
 
-
 long double LevelTableStart(long double elevationMin, long double masterInterval)
 {
-    long double s = elevationMin >= 0 ? std::trunc(elevationMin / 10) * 10 : std::trunc(elevationMin - 1);
+    long double s =
+        elevationMin >= 0 ? std::trunc(elevationMin / 10) * 10 : std::trunc(elevationMin - 1);
     if (s / masterInterval != 0)
-        s = std::trunc(s / masterInterval) * masterInterval - (elevationMin >= 0 ? 0 : masterInterval);
+        s = std::trunc(s / masterInterval) * masterInterval -
+            (elevationMin >= 0 ? 0 : masterInterval);
     return s;
 }
 
@@ -227,9 +230,8 @@ long double LevelCount(long double elevationMin, long double elevationMax,
     const long double estimate = std::floor((elevationMax + 1 - start) / auxInterval + 1e-9L) + 1;
     // Counting costs one step a level: only where the estimate says few.
     if (estimate <= 2 * static_cast<long double>(limit) + 2)
-        return static_cast<long double>(
-            BuildLevelTable(elevationMin, elevationMax, masterInterval, auxInterval, nullptr,
-                            2 * limit + 2));
+        return static_cast<long double>(BuildLevelTable(elevationMin, elevationMax, masterInterval,
+                                                        auxInterval, nullptr, 2 * limit + 2));
     return estimate;
 }
 
@@ -244,7 +246,8 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
 {
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
         TTriangle& tri = store.Triangle[t];
-        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
+        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2],
+                      &c = store.Vertex[tri.P3];
         if (markBelow && level > c.Z)
             tri.Removed = 1; // wholly below this and every later level
         if (tri.Removed != 0)
@@ -260,7 +263,8 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
             continue;
         // An edge lying on the level is drawn by the triangle above it, except at the last level.
         if (level == zTop && !isLast &&
-            ((a.Z == b.Z && c.Z < zTop) || (a.Z == c.Z && b.Z < zTop) || (b.Z == c.Z && a.Z < zTop)))
+            ((a.Z == b.Z && c.Z < zTop) || (a.Z == c.Z && b.Z < zTop) ||
+             (b.Z == c.Z && a.Z < zTop)))
             continue;
         if (zBottom == zTop)
             continue;
@@ -270,8 +274,9 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
         Crossing p, q, ac;
         const bool abCrossed = crossing(a, b, level, eps, p);
         const bool acCrossed = crossing(a, c, level, eps, ac);
-        const bool aToA = abCrossed && acCrossed &&
-                          (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
+        const bool aToA =
+            abCrossed && acCrossed &&
+            (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
         if (aToA) {
             q = ac;
         } else {
@@ -290,8 +295,7 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
     }
 }
 
-void ChainSegments(tSegmentos& pieces, long double originX, long double originY,
-                   tCurveList& curves)
+void ChainSegments(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)
 {
     ChainGreedy(pieces, originX, originY, curves);
     JoinCurvePieces(curves);

@@ -27,7 +27,8 @@ long double LevelTableStart(long double elevationMin, long double masterInterval
 // Both intervals must be positive. Returns the number of levels.
 std::int64_t BuildLevelTable(long double elevationMin, long double elevationMax,
                              long double masterInterval, long double auxInterval,
-                             std::vector<long double>* levels, std::int64_t limit = kMaxContourLevels);
+                             std::vector<long double>* levels,
+                             std::int64_t limit = kMaxContourLevels);
 
 // The number of levels BuildLevelTable makes: counted as it counts them up
 // to a little past `limit`, and by the arithmetic of the table beyond (where
@@ -55,8 +56,7 @@ void SortPiecesByX(tSegmentos& pieces);
 // end of the lowest untaken piece and grows, in piece order, by every untaken
 // piece with an end at its current last point (0.001). `originX` and
 // `originY` turn the pieces' coordinates into absolute ones.
-void ChainGreedy(tSegmentos& pieces, long double originX, long double originY,
-                 tCurveList& curves);
+void ChainGreedy(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves);
 
 // Joins curve pieces end to end (reversing where needed) until nothing joins;
 // joined-away curves stay in the list, empty.

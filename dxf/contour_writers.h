@@ -21,15 +21,15 @@ struct ContourStyle {
     CurveKind kind = CurveKind::Polyline;
     // Splines only: 1 (finest, six pieces per segment) to 6 (the points alone).
     int smoothingDegree = 4;
-    bool curves3D = false;        // elevations in Z, else 0
+    bool curves3D = false; // elevations in Z, else 0
     bool labelMasterCurves = false;
-    long double textHeight = 0;   // label height, drawing units
-    std::string textStyle;        // group 7 of every label
+    long double textHeight = 0; // label height, drawing units
+    std::string textStyle;      // group 7 of every label
 };
 
 struct ContourLevel {
     long double elevation = 0;
-    std::string layer; // UTF-8
+    std::string layer;   // UTF-8
     bool master = false; // "MESTRA" in the extended data; labelled when asked
 };
 

@@ -162,7 +162,8 @@ void OpenDrawing(DrawingFrame& frame, const std::filesystem::path& drawing,
                 d.Output->line(line);
             return;
         }
-        d.HeaderTemplate.at(dxt::kTriangulationLayerLine) = cp1252::fromUtf8(names.triangulationLayer);
+        d.HeaderTemplate.at(dxt::kTriangulationLayerLine) =
+            cp1252::fromUtf8(names.triangulationLayer);
         d.HeaderTemplate.at(dxt::kAuxLayerLine) = cp1252::fromUtf8(names.auxLayer);
         d.HeaderTemplate.at(dxt::kMasterLayerLine) = cp1252::fromUtf8(names.masterLayer);
         d.HeaderTemplate.at(dxt::kSizeStyleLine) = cp1252::fromUtf8(names.sizeStyle);

@@ -1,8 +1,8 @@
 #include "dxf/group_writer.h"
 
-#include "base/number_forms.h"
 #include "base/cp1252.h"
 #include "base/error.h"
+#include "base/number_forms.h"
 #include "base/text_file.h"
 
 #include <cerrno>

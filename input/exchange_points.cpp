@@ -12,10 +12,9 @@
 namespace dtm {
 namespace {
 
-constexpr std::size_t kVersionWidth = 10;  // characters of line 1 holding the CAD version
+constexpr std::size_t kVersionWidth = 10;    // characters of line 1 holding the CAD version
 constexpr std::int64_t kSlotsPerSegment = 5; // point slots reserved per constraint segment
 constexpr std::int64_t kSpareSlots = 3;
-
 
 } // namespace
 
@@ -60,8 +59,8 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
         }
         if (found.PointCount == 0)
             store.SetOrigin(e, n);
-        store.AddPoint(static_cast<double>(e - store.OriginX), static_cast<double>(n - store.OriginY),
-                       static_cast<double>(z));
+        store.AddPoint(static_cast<double>(e - store.OriginX),
+                       static_cast<double>(n - store.OriginY), static_cast<double>(z));
         ++found.PointCount;
         if (z >= found.ElevationMax)
             found.ElevationMax = z;

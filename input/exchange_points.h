@@ -17,10 +17,10 @@ class TDelaunay;
 
 // What a load found besides the points.
 struct ExchangePoints {
-    std::optional<std::int32_t> CadVersion;   // once line 1 has been read
-    std::optional<long double> DrawingScale;  // scale denominator, once read
-    std::int32_t PointCount = 0;   // points stored
-    std::int32_t ZeroSkippedCount = 0; // points left out for their elevation of 0
+    std::optional<std::int32_t> CadVersion;  // once line 1 has been read
+    std::optional<long double> DrawingScale; // scale denominator, once read
+    std::int32_t PointCount = 0;             // points stored
+    std::int32_t ZeroSkippedCount = 0;       // points left out for their elevation of 0
     long double ElevationMin = 1e37L;
     long double ElevationMax = -1e37L;
 };

@@ -58,49 +58,28 @@ std::string TComboBox::Text() const
 }
 
 FormState::FormState()
-    : Label3(label("CÁLCULO DE CURVAS DE NÍVEL")),
-      GroupBox3(groupBox("Modelo Digital")),
-      Label5(label("0")),
-      Edit8(edit("Triangulacao")),
-      Edit9(edit("252")),
-      Edit7(edit("500000")),
-      Label15(label("Âng. Mínimo")),
-      Edit10(edit("5")),
+    : Label3(label("CÁLCULO DE CURVAS DE NÍVEL")), GroupBox3(groupBox("Modelo Digital")),
+      Label5(label("0")), Edit8(edit("Triangulacao")), Edit9(edit("252")), Edit7(edit("500000")),
+      Label15(label("Âng. Mínimo")), Edit10(edit("5")),
       cbeb(checkBox("Eliminar Triangulação nas Bordas", true)),
-      cbtc0(checkBox("Não Triangular  Cota = 0.00", true)),
-      Button4(button("Simplificar Curvas")),
+      cbtc0(checkBox("Não Triangular  Cota = 0.00", true)), Button4(button("Simplificar Curvas")),
       dxcbSimpCurvas(checkBox("Simplificar Curvas Grau de Simplificação", false, false)),
-      GroupBox1(groupBox("Curvas Mestras")),
-      Edit1(edit("5")),
-      Edit3(edit("Curvas_Mestras")),
-      Edit5(edit("32")),
-      GroupBox2(groupBox("Curvas Auxiliares")),
-      Edit2(edit("1")),
-      Edit4(edit("Curvas_Auxiliares")),
-      Edit6(edit("42")),
-      Label16(label("Escala= 1/")),
-      cb1(checkBox("Cotar Curvas Mestras", true)),
-      cb3d(checkBox("Curvas 3D", false)),
+      GroupBox1(groupBox("Curvas Mestras")), Edit1(edit("5")), Edit3(edit("Curvas_Mestras")),
+      Edit5(edit("32")), GroupBox2(groupBox("Curvas Auxiliares")), Edit2(edit("1")),
+      Edit4(edit("Curvas_Auxiliares")), Edit6(edit("42")), Label16(label("Escala= 1/")),
+      cb1(checkBox("Cotar Curvas Mestras", true)), cb3d(checkBox("Curvas 3D", false)),
       GroupBox5(groupBox("Layers de Linha Obrigatória")),
-      GroupBox8(groupBox("Layers de Áreas de Exclusão")),
-      GroupBox7(groupBox("PROCESSAR")),
-      Label17(label("Qtde:")),
-      Label18(label("Qtde:")),
-      Label19(label("Sem Limite")),
-      ccb1(checkBox("LINHAS OBRIGATÓRIAS", true)),
-      ccb2(checkBox("ÁREAS DE EXCLUSAO", true)),
-      ccai(checkBox("LIMITE DAS CURVAS", true)),
-      ccb3(checkBox("LINHAS DE QUEBRA", true, false)),
+      GroupBox8(groupBox("Layers de Áreas de Exclusão")), GroupBox7(groupBox("PROCESSAR")),
+      Label17(label("Qtde:")), Label18(label("Qtde:")), Label19(label("Sem Limite")),
+      ccb1(checkBox("LINHAS OBRIGATÓRIAS", true)), ccb2(checkBox("ÁREAS DE EXCLUSAO", true)),
+      ccai(checkBox("LIMITE DAS CURVAS", true)), ccb3(checkBox("LINHAS DE QUEBRA", true, false)),
       dx1(checkBox("Desenhar Modelo Digital e Curvas no CAD", true)),
       dx2(checkBox("Exportar Modelo Digital para Arquivo", false)),
       dx10(checkBox("Não desenhar Modelo Digital", false, false)),
       cb3(checkBox("Desenhar Triangulação", true, false)),
       cbdesnuntri(checkBox("Desenhar Numero dos Triangulos", false, false)),
-      Button2(button("Calcular")),
-      Button1(button("Cancelar")),
-      dxButton2(button("Histórico")),
-      dxButton1(button("Visualizar", false)),
-      Button3(button("Button3", false))
+      Button2(button("Calcular")), Button1(button("Cancelar")), dxButton2(button("Histórico")),
+      dxButton1(button("Visualizar", false)), Button3(button("Button3", false))
 {
     sePrecision.Visible = false;
     sePrecision.Value = 1.0;
@@ -135,8 +114,14 @@ void cbebClick(FormState& form)
     form.Edit10.Visible = form.cbeb.Checked;
 }
 
-void dx1Click(FormState& form) { form.dx2.Checked = !form.dx1.Checked; }
+void dx1Click(FormState& form)
+{
+    form.dx2.Checked = !form.dx1.Checked;
+}
 
-void dx2Click(FormState& form) { form.dx1.Checked = !form.dx2.Checked; }
+void dx2Click(FormState& form)
+{
+    form.dx1.Checked = !form.dx2.Checked;
+}
 
 } // namespace dtm

@@ -94,15 +94,15 @@ struct FormState {
 
     // "Modelo Digital"
     TGroupBox GroupBox3;
-    TLabel Label5;       // number of points
-    TEdit Edit8;         // TriangulationLayer
-    TEdit Edit9;         // TriangulationColor
-    TEdit Edit7;         // longest triangle side kept
-    TLabel Label15;      // caption of Edit10
-    TEdit Edit10;        // smallest border angle
-    TCheckBox cbeb;      // EliminateBorders
-    TCheckBox cbtc0;     // SkipZeroElevation
-    TButton Button4;     // "Simplificar Curvas"
+    TLabel Label5;            // number of points
+    TEdit Edit8;              // TriangulationLayer
+    TEdit Edit9;              // TriangulationColor
+    TEdit Edit7;              // longest triangle side kept
+    TLabel Label15;           // caption of Edit10
+    TEdit Edit10;             // smallest border angle
+    TCheckBox cbeb;           // EliminateBorders
+    TCheckBox cbtc0;          // SkipZeroElevation
+    TButton Button4;          // "Simplificar Curvas"
     TCheckBox dxcbSimpCurvas; // SimplifyCurves
     TSpinEdit sePrecision;    // SimplifyTolerance
 
@@ -120,12 +120,12 @@ struct FormState {
 
     // Labels
     TGroupBox GroupBox4;
-    TComboBox cbb;     // TextSize
-    TLabel Label16;    // drawing scale
-    TCheckBox cb1;     // LabelMasterCurves
-    TCheckBox cb3d;    // Curves3D
-    TRadioGroup rg1;   // SegmentKind
-    TSpinEdit s1;      // SmoothingDegree
+    TComboBox cbb;   // TextSize
+    TLabel Label16;  // drawing scale
+    TCheckBox cb1;   // LabelMasterCurves
+    TCheckBox cb3d;  // Curves3D
+    TRadioGroup rg1; // SegmentKind
+    TSpinEdit s1;    // SmoothingDegree
 
     TGroupBox GroupBox5;
     TListBox ListBox1; // break-line layers
@@ -134,17 +134,17 @@ struct FormState {
 
     // "PROCESSAR"
     TGroupBox GroupBox7;
-    TLabel Label17;    // LayerCount
-    TLabel Label18;    // exclusion count
-    TLabel Label19;    // limit state
-    TCheckBox ccb1;    // UseBreakLines
-    TCheckBox ccb2;    // UseExclusionAreas
-    TCheckBox ccai;    // UseLimit
-    TCheckBox ccb3;    // UseLinhasQuebra
-    TCheckBox dx1;     // DrawToCad
-    TCheckBox dx2;     // ExportModel
-    TCheckBox dx10;    // SkipModelDrawing
-    TCheckBox cb3;     // DrawFaces
+    TLabel Label17;        // LayerCount
+    TLabel Label18;        // exclusion count
+    TLabel Label19;        // limit state
+    TCheckBox ccb1;        // UseBreakLines
+    TCheckBox ccb2;        // UseExclusionAreas
+    TCheckBox ccai;        // UseLimit
+    TCheckBox ccb3;        // UseLinhasQuebra
+    TCheckBox dx1;         // DrawToCad
+    TCheckBox dx2;         // ExportModel
+    TCheckBox dx10;        // SkipModelDrawing
+    TCheckBox cb3;         // DrawFaces
     TCheckBox cbdesnuntri; // DrawTriangleNumbers
 
     TProgressBar pb2;

@@ -27,8 +27,8 @@ public:
     // The save dialog: a file name, or nothing when the user cancelled.
     // `filter` is "Description|*.ext", `defaultExtension` is added when the
     // name has none; an existing file is confirmed by the dialog itself.
-    virtual std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
-                                                              const std::string& defaultExtension) = 0;
+    virtual std::optional<std::filesystem::path>
+    pickSaveFile(const std::string& filter, const std::string& defaultExtension) = 0;
     // Closes the main window; the window's close handler writes dtm.esp and
     // ends the program. The engine calls this once, at the end of the run.
     virtual void closeWindow() = 0;

@@ -1,9 +1,9 @@
 #include "run/layer_lists.h"
 
-#include "run/program.h"
 #include "base/cp1252.h"
 #include "base/number_reader.h"
 #include "base/text_file.h"
+#include "run/program.h"
 
 #include <cmath>
 #include <filesystem>
@@ -37,7 +37,6 @@ void fill(Program& program, TListBox& list, const std::vector<std::string>& line
     for (std::size_t i = 1; i < lines.size(); ++i)
         list.Items.push_back(program.StatusText(cp1252::toUtf8(lines[i])));
 }
-
 
 } // namespace
 

@@ -18,8 +18,8 @@ namespace dtm {
 namespace {
 
 constexpr std::int32_t kBorderEliminationLimit = 10000; // points; above: no border elimination
-constexpr std::int32_t kAutoSimplifyLimit = 50000;       // points; above: simplified curves
-constexpr double kAutoSimplifyTolerance = 0.1;           // drawing units
+constexpr std::int32_t kAutoSimplifyLimit = 50000;      // points; above: simplified curves
+constexpr double kAutoSimplifyTolerance = 0.1;          // drawing units
 constexpr std::int32_t kMinPoints = 3;
 
 void hideBorderElimination(FormState& form)
@@ -34,9 +34,9 @@ void hideBorderElimination(FormState& form)
 void loadExchangePoints(Program& program)
 {
     const SuiteFolder& folder = program.folder;
-    const std::int64_t segments = CountConstraintSegments(
-        {folder.file(files::kBreakLines), folder.file(files::kLimit),
-         folder.file(files::kExclusionAreas)});
+    const std::int64_t segments =
+        CountConstraintSegments({folder.file(files::kBreakLines), folder.file(files::kLimit),
+                                 folder.file(files::kExclusionAreas)});
     ExchangePoints found;
     const auto take = [&] {
         if (found.CadVersion) {
@@ -84,9 +84,9 @@ void applyLoadLimits(Program& program)
 
     form.Label5.Caption = std::to_string(store.NextPoint - 1);
     if (program.ZeroSkippedCount > 0)
-        form.cbtc0.Caption = program.StatusText("Não Triangular " +
-                                                std::to_string(program.ZeroSkippedCount) +
-                                                " pontos com Cota = 0.00");
+        form.cbtc0.Caption =
+            program.StatusText("Não Triangular " + std::to_string(program.ZeroSkippedCount) +
+                               " pontos com Cota = 0.00");
 
     if (program.PointCount < kMinPoints) {
         form.Button2.Enabled = false;

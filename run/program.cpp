@@ -11,7 +11,8 @@ constexpr double kMaxDistanceAtCreation = 50000; // metres
 
 } // namespace
 
-Program::Program(RunHost& runHost, SuiteFolder suiteFolder, std::optional<std::string> firstArgument)
+Program::Program(RunHost& runHost, SuiteFolder suiteFolder,
+                 std::optional<std::string> firstArgument)
     : host(runHost), folder(std::move(suiteFolder)), FirstArgument(std::move(firstArgument)),
       Mode(parseStartMode(FirstArgument))
 {

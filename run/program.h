@@ -57,24 +57,24 @@ public:
     RunSettings Settings;
 
     // Program-wide values.
-    std::int32_t CadVersion = 0;        // CAD version from dtm.dat; above 14: full DXF header
-    long double DrawingScale = 0;       // scale denominator
-    std::int32_t PointCount = 0;        // points loaded
-    std::int32_t ZeroSkippedCount = 0;  // points left out for their elevation of 0
+    std::int32_t CadVersion = 0;       // CAD version from dtm.dat; above 14: full DXF header
+    long double DrawingScale = 0;      // scale denominator
+    std::int32_t PointCount = 0;       // points loaded
+    std::int32_t ZeroSkippedCount = 0; // points left out for their elevation of 0
     long double ElevationMin = 1e37L;
     long double ElevationMax = -1e37L;
-    bool AutoMode = false;              // started with REINTERPOLAR or NAOTRIANGULAR
+    bool AutoMode = false; // started with REINTERPOLAR or NAOTRIANGULAR
     bool LevelsFromIntervals = true;
-    std::int32_t HandleSeed = 100;      // next DXF entity handle (dxf/handles.h)
-    long double TextHeight = 0;         // drawing units; 0 until a text size matched
-    std::string TextStyleName;          // group 7 of every TEXT: the cbb text
+    std::int32_t HandleSeed = 100; // next DXF entity handle (dxf/handles.h)
+    long double TextHeight = 0;    // drawing units; 0 until a text size matched
+    std::string TextStyleName;     // group 7 of every TEXT: the cbb text
     bool SimplifyButtonUsed = false;
     // The run's cancelled mark ("Cancelar" answered Yes); the store's
     // Cancelled is the other cancellation signal.
     std::atomic<bool> CalcTerminated{false};
     bool Cancelled() const { return store.Cancelled || CalcTerminated; }
-    std::int32_t RunStatus = 1;         // written to dtm.esp: 1 done, 0 cancelled or failed
-    std::string ImportedFileName;       // set when a text point cloud was loaded directly
+    std::int32_t RunStatus = 1;           // written to dtm.esp: 1 done, 0 cancelled or failed
+    std::string ImportedFileName;         // set when a text point cloud was loaded directly
     std::int32_t ExclusionLayerCount = 0; // from line 1 of dtm.axc
     std::int32_t LimitPresent = 0;        // 1 when dtm.arr holds a limit
     std::int32_t LayerCount = 0;          // shown in Label17
@@ -84,11 +84,11 @@ public:
     std::vector<long double> ContourLevels;
     std::vector<std::string> ContourLevelNames;
     std::int32_t ContourLevelCount = 0;
-    std::int32_t LevelIndex = 0;          // the level being traced and written
-    std::string CurLayer;                 // its layer; a master level when it is MasterLayer
-    std::int32_t CurvesWritten = 0;       // contour entities written by this run
-    std::int32_t SurfaceTriangles = 0;    // of the prepared surface (tracing marks more Removed)
-    bool RunStarted = false;              // "Calcular" was pressed (there is a Tcalc)
+    std::int32_t LevelIndex = 0;       // the level being traced and written
+    std::string CurLayer;              // its layer; a master level when it is MasterLayer
+    std::int32_t CurvesWritten = 0;    // contour entities written by this run
+    std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
+    bool RunStarted = false;           // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;
 
     // False after a start or reload whose loading failed: the survey in the

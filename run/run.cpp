@@ -72,7 +72,8 @@ RunOutcome drawingPath(Program& program)
 
 RunOutcome exportPath(Program& program)
 {
-    const auto file = program.host.pickSaveFile(program.form.sd1.Filter, program.form.sd1.DefaultExt);
+    const auto file =
+        program.host.pickSaveFile(program.form.sd1.Filter, program.form.sd1.DefaultExt);
     if (!file)
         return RunOutcome::Finished; // nothing asked, nothing computed
     PrepareSurface(program);

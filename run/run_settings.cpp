@@ -15,7 +15,8 @@ long double numberOf(const TEdit& edit, const char* what, Rule rule)
 {
     const auto v = parseNumber(trimBlanks(edit.Text));
     if (!v)
-        throw SettingRefused(std::string(what) + " = \"" + edit.Text + "\" não é um número válido.");
+        throw SettingRefused(std::string(what) + " = \"" + edit.Text +
+                             "\" não é um número válido.");
     if (rule == Rule::Positive && !(*v > 0))
         throw SettingRefused(std::string(what) + " = \"" + edit.Text +
                              "\" precisa ser maior que zero.");
@@ -61,9 +62,9 @@ RunSettings ReadRunSettings(const FormState& form)
     s.CurveMode = curveKindOf(form.rg1.ItemIndex);
     // The spin edit keeps its value within 1 to 6; a value from elsewhere is
     // held there too rather than turned into an integer it cannot hold.
-    s.SmoothingDegree = static_cast<int>(
-        std::clamp(std::trunc(form.s1.Value), static_cast<double>(kFinestSmoothing),
-                   static_cast<double>(kSmoothestSmoothing)));
+    s.SmoothingDegree = static_cast<int>(std::clamp(std::trunc(form.s1.Value),
+                                                    static_cast<double>(kFinestSmoothing),
+                                                    static_cast<double>(kSmoothestSmoothing)));
 
     s.UseBreakLines = form.ccb1.Checked;
     s.UseExclusionAreas = form.ccb2.Checked;

@@ -31,21 +31,21 @@ struct RunSettings {
     std::string AuxColor;           // Edit6, as typed
 
     // Labels and curve shape
-    std::string TextSize;           // cbb text
-    bool LabelMasterCurves = false; // cb1
-    bool Curves3D = false;          // cb3d
+    std::string TextSize;                      // cbb text
+    bool LabelMasterCurves = false;            // cb1
+    bool Curves3D = false;                     // cb3d
     CurveKind CurveMode = CurveKind::Polyline; // rg1
-    int SmoothingDegree = 4;        // s1, truncated and held within 1 to 6
+    int SmoothingDegree = 4;                   // s1, truncated and held within 1 to 6
 
     // "PROCESSAR"
-    bool UseBreakLines = false;     // ccb1
-    bool UseExclusionAreas = false; // ccb2
-    bool UseLimit = false;          // ccai
-    bool UseLinhasQuebra = false;   // ccb3
-    bool DrawToCad = false;         // dx1
-    bool ExportModel = false;       // dx2
-    bool SkipModelDrawing = false;  // dx10
-    bool DrawFaces = false;         // cb3
+    bool UseBreakLines = false;       // ccb1
+    bool UseExclusionAreas = false;   // ccb2
+    bool UseLimit = false;            // ccai
+    bool UseLinhasQuebra = false;     // ccb3
+    bool DrawToCad = false;           // dx1
+    bool ExportModel = false;         // dx2
+    bool SkipModelDrawing = false;    // dx10
+    bool DrawFaces = false;           // cb3
     bool DrawTriangleNumbers = false; // cbdesnuntri
 };
 

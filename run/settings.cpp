@@ -1,9 +1,9 @@
 #include "run/settings.h"
 
-#include "run/program.h"
 #include "base/cp1252.h"
 #include "base/number_reader.h"
 #include "base/text_file.h"
+#include "run/program.h"
 
 #include <array>
 #include <cmath>
@@ -26,8 +26,11 @@ constexpr std::size_t kFirstCheckLine = 12;
 void RestoreSettings(Program& program)
 {
     FormState& form = program.form;
-    const std::vector<std::string> lines = splitLines(readWholeFile(program.folder.file(files::kSettings)));
-    const auto line = [&](std::size_t n) { return n <= lines.size() ? lines[n - 1] : std::string(); };
+    const std::vector<std::string> lines =
+        splitLines(readWholeFile(program.folder.file(files::kSettings)));
+    const auto line = [&](std::size_t n) {
+        return n <= lines.size() ? lines[n - 1] : std::string();
+    };
 
     for (std::size_t i = 0; i < kEditLines.size(); ++i)
         (form.*kEditLines[i]).Text = cp1252::toUtf8(line(i + 1));

@@ -32,9 +32,9 @@ void TraceContours(Program& program)
     store.SortTrianglesByZ(1, store.TriangleCount);
     progress.status("Desenhando Curvas de Nível . . .");
 
-    const ContourStyle style{settings.CurveMode,         settings.SmoothingDegree,
-                             settings.Curves3D,          settings.LabelMasterCurves,
-                             program.TextHeight,         program.TextStyleName};
+    const ContourStyle style{settings.CurveMode, settings.SmoothingDegree,
+                             settings.Curves3D,  settings.LabelMasterCurves,
+                             program.TextHeight, program.TextStyleName};
     EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
     tSegmentos pieces;
     tCurveList curves;
@@ -48,14 +48,13 @@ void TraceContours(Program& program)
 
         if (!program.AutoMode) {
             program.CurLayer = IsMasterLevel(level, settings.MasterInterval) ? settings.MasterLayer
-                                                                            : settings.AuxLayer;
+                                                                             : settings.AuxLayer;
         } else {
             const std::string& name = program.ContourLevelNames[k];
             program.CurLayer = trimBlanks(name).empty() ? settings.AuxLayer : name;
         }
 
-        CutTrianglesAtLevel(store, level,
-                            level == program.ContourLevels[program.ContourLevelCount],
+        CutTrianglesAtLevel(store, level, level == program.ContourLevels[program.ContourLevelCount],
                             !program.AutoMode, pieces);
         if (pieces.empty())
             continue;

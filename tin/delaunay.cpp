@@ -1,7 +1,7 @@
 #include "tin/delaunay.h"
 
-#include "base/number_forms.h"
 #include "base/error.h"
+#include "base/number_forms.h"
 
 #include <cerrno>
 #include <cmath>
@@ -15,7 +15,10 @@ namespace {
 constexpr long double kOriginStep = 10000.0L; // the origin is a multiple of this, in metres
 
 // "+ 0" turns the -0 of small negative values into 0.
-long double originFor(long double v) { return std::trunc(v / kOriginStep) * kOriginStep + 0.0L; }
+long double originFor(long double v)
+{
+    return std::trunc(v / kOriginStep) * kOriginStep + 0.0L;
+}
 
 } // namespace
 
@@ -103,7 +106,8 @@ void TDelaunay::AddPoint(double x, double y, double z)
 void TDelaunay::AddLine(double x1, double y1, double x2, double y2)
 {
     if (NextLine >= LineCapacity()) {
-        const std::int64_t grown = std::max<std::int64_t>(16, 2 * static_cast<std::int64_t>(LineCapacity()));
+        const std::int64_t grown =
+            std::max<std::int64_t>(16, 2 * static_cast<std::int64_t>(LineCapacity()));
         ZeroFilledArray<TLinha> kept = std::move(Linhas);
         try {
             allocate(Linhas, grown, "Linhas");
@@ -155,23 +159,28 @@ void TDelaunay::shiftAxis(double minimum, long double& origin, double TVertex::*
     origin = newOrigin;
 }
 
-void TDelaunay::ShiftX(double minimum) { shiftAxis(minimum, OriginX, &TVertex::X, &TLinha::X1, &TLinha::X2); }
+void TDelaunay::ShiftX(double minimum)
+{
+    shiftAxis(minimum, OriginX, &TVertex::X, &TLinha::X1, &TLinha::X2);
+}
 
-void TDelaunay::ShiftY(double minimum) { shiftAxis(minimum, OriginY, &TVertex::Y, &TLinha::Y1, &TLinha::Y2); }
+void TDelaunay::ShiftY(double minimum)
+{
+    shiftAxis(minimum, OriginY, &TVertex::Y, &TLinha::Y1, &TLinha::Y2);
+}
 
 void TDelaunay::checkPointRange(std::int32_t lo, std::int32_t hi, const char* operation) const
 {
     if (lo <= hi && (lo < 1 || hi >= PointCapacity))
-        throw InternalError(std::string(operation) + ": point range " + std::to_string(lo) +
-                                ".." + std::to_string(hi) + " lies outside the store.");
+        throw InternalError(std::string(operation) + ": point range " + std::to_string(lo) + ".." +
+                            std::to_string(hi) + " lies outside the store.");
 }
 
 void TDelaunay::checkTriangleRange(std::int32_t lo, std::int32_t hi, const char* operation) const
 {
     if (lo <= hi && (lo < 1 || hi >= TriangleCapacity))
-        throw InternalError(std::string(operation) + ": triangle range " +
-                                std::to_string(lo) + ".." + std::to_string(hi) +
-                                " lies outside the store.");
+        throw InternalError(std::string(operation) + ": triangle range " + std::to_string(lo) +
+                            ".." + std::to_string(hi) + " lies outside the store.");
 }
 
 } // namespace dtm

@@ -13,8 +13,7 @@ namespace {
 
 // Orders a triangle's corners by a key with three compare-exchanges, in the
 // order (P1, P2), (P1, P3), (P2, P3); equal keys stay where they are.
-template <class Key>
-void orderCorners(TTriangle& t, const Key& key)
+template <class Key> void orderCorners(TTriangle& t, const Key& key)
 {
     if (key(t.P2) < key(t.P1))
         std::swap(t.P1, t.P2);
@@ -71,7 +70,7 @@ void TDelaunay::SortLinesByX(std::int32_t lo, std::int32_t hi)
 {
     if (lo <= hi && (lo < 1 || hi >= LineCapacity()))
         throw InternalError("SortLinesByX: segment range " + std::to_string(lo) + ".." +
-                                std::to_string(hi) + " lies outside the store.");
+                            std::to_string(hi) + " lies outside the store.");
     for (std::int32_t s = lo; s <= hi; ++s) {
         TLinha& l = Linhas[s];
         if (l.X2 < l.X1) {

@@ -32,7 +32,8 @@ struct Filler {
 
     bool strictlyInside(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) const
     {
-        const TVertex &p = store.Vertex[a], &q = store.Vertex[b], &r = store.Vertex[c], &s = store.Vertex[d];
+        const TVertex &p = store.Vertex[a], &q = store.Vertex[b], &r = store.Vertex[c],
+                      &s = store.Vertex[d];
         const double o = orient2d(p.X, p.Y, q.X, q.Y, r.X, r.Y);
         const double ic = incircle(p.X, p.Y, q.X, q.Y, r.X, r.Y, s.X, s.Y);
         return o > 0 ? ic > 0 : ic < 0;
@@ -103,7 +104,8 @@ void TDelaunay::completeHull(std::int32_t& count)
     std::vector<std::int32_t> border;
     std::int32_t start = next.begin()->first;
     for (const auto& [p, q] : next) // the lowest-leftmost point is on the hull
-        if (Vertex[p].X < Vertex[start].X || (Vertex[p].X == Vertex[start].X && Vertex[p].Y < Vertex[start].Y))
+        if (Vertex[p].X < Vertex[start].X ||
+            (Vertex[p].X == Vertex[start].X && Vertex[p].Y < Vertex[start].Y))
             start = p;
     for (std::int32_t p = start;;) {
         border.push_back(p);
@@ -118,7 +120,8 @@ void TDelaunay::completeHull(std::int32_t& count)
     for (std::size_t i = 1; i <= border.size(); ++i) {
         const std::int32_t p = border[i % border.size()];
         while (hull.size() >= 2) {
-            const TVertex &a = Vertex[border[hull[hull.size() - 2]]], &b = Vertex[border[hull.back()]];
+            const TVertex &a = Vertex[border[hull[hull.size() - 2]]],
+                          &b = Vertex[border[hull.back()]];
             if (orient2d(a.X, a.Y, b.X, b.Y, Vertex[p].X, Vertex[p].Y) >= 0)
                 break;
             hull.pop_back();
@@ -130,7 +133,8 @@ void TDelaunay::completeHull(std::int32_t& count)
         if (hull[h + 1] - hull[h] < 2)
             continue;
         const std::vector<std::int32_t> chain(border.begin() + static_cast<std::ptrdiff_t>(hull[h]),
-                                              border.begin() + static_cast<std::ptrdiff_t>(hull[h + 1]) + 1);
+                                              border.begin() +
+                                                  static_cast<std::ptrdiff_t>(hull[h + 1]) + 1);
         // The border dents into the hull, so its points lie left of the hull side.
         Filler{*this, count, chain}.fill(0, chain.size() - 1);
     }

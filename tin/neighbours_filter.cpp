@@ -48,9 +48,15 @@ bool sameEdge(std::int32_t a1, std::int32_t a2, std::int32_t b1, std::int32_t b2
     return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
 }
 
-std::int32_t& slot(TVizinhos& v, int edge) { return edge == 0 ? v.N1 : edge == 1 ? v.N2 : v.N3; }
+std::int32_t& slot(TVizinhos& v, int edge)
+{
+    return edge == 0 ? v.N1 : edge == 1 ? v.N2 : v.N3;
+}
 
-bool full(const TVizinhos& v) { return v.N1 != -1 && v.N2 != -1 && v.N3 != -1; }
+bool full(const TVizinhos& v)
+{
+    return v.N1 != -1 && v.N2 != -1 && v.N3 != -1;
+}
 
 } // namespace
 
@@ -114,7 +120,8 @@ void TDelaunay::SortAndLinkTriangles(std::int32_t lo, std::int32_t hi)
 void TDelaunay::FilterTriangles(std::int32_t count, Progress& progress)
 {
     progress.range(0, kProgressSteps);
-    const auto step = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(count) / kProgressSteps));
+    const auto step =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(count) / kProgressSteps));
     progress.status("Filtrando Triangulação . . .");
     if (count < 1)
         return;

@@ -9,8 +9,8 @@
 // of a cavity agrees with its neighbours and no triangle overlaps another.
 // Circles that cannot be computed reliably (nearly collinear corners) are
 // never used for pruning.
-#include "base/progress.h"
 #include "base/error.h"
+#include "base/progress.h"
 #include "tin/delaunay.h"
 #include "tin/predicates.h"
 
@@ -20,19 +20,21 @@
 namespace dtm {
 namespace {
 
-constexpr double kCoordinateLimit = 100000;      // metres; larger relative values are refused
-constexpr double kSuperMargin = 100000;          // metres around the points
-constexpr double kDuplicateDistance = 1e-6;      // metres
-constexpr long double kReliableCondition = 1e8;  // above: the circle is too ill-conditioned to prune
-constexpr double kCircleSlack = 1e-8;            // relative error allowed for a cached circle
-constexpr double kCircleSlackAbsolute = 1e-9;    // metres
+constexpr double kCoordinateLimit = 100000;     // metres; larger relative values are refused
+constexpr double kSuperMargin = 100000;         // metres around the points
+constexpr double kDuplicateDistance = 1e-6;     // metres
+constexpr long double kReliableCondition = 1e8; // above: the circle is too ill-conditioned to prune
+constexpr double kCircleSlack = 1e-8;           // relative error allowed for a cached circle
+constexpr double kCircleSlackAbsolute = 1e-9;   // metres
 constexpr int kProgressSteps = 30;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 TCircle circumcircle(const TVertex& a, const TVertex& b, const TVertex& c)
 {
-    const long double bx = static_cast<long double>(b.X) - a.X, by = static_cast<long double>(b.Y) - a.Y;
-    const long double cx = static_cast<long double>(c.X) - a.X, cy = static_cast<long double>(c.Y) - a.Y;
+    const long double bx = static_cast<long double>(b.X) - a.X,
+                      by = static_cast<long double>(b.Y) - a.Y;
+    const long double cx = static_cast<long double>(c.X) - a.X,
+                      cy = static_cast<long double>(c.Y) - a.Y;
     const long double cross = bx * cy - by * cx;
     const long double magnitude = std::fabs(bx * cy) + std::fabs(by * cx);
     if (cross == 0 || magnitude / std::fabs(cross) > kReliableCondition)
@@ -45,9 +47,12 @@ TCircle circumcircle(const TVertex& a, const TVertex& b, const TVertex& c)
     const long double r2 = (xc - b.X) * (xc - b.X) + (yc - b.Y) * (yc - b.Y);
     const long double r = std::sqrt(r2);
     const long double slack = kCircleSlack * r + kCircleSlackAbsolute;
-    return TCircle{static_cast<double>(xc), static_cast<double>(yc),
-                   static_cast<double>(xc + r + slack), static_cast<double>(r2),
-                   static_cast<double>(yc + r + slack), static_cast<double>(yc - r - slack)};
+    return TCircle{static_cast<double>(xc),
+                   static_cast<double>(yc),
+                   static_cast<double>(xc + r + slack),
+                   static_cast<double>(r2),
+                   static_cast<double>(yc + r + slack),
+                   static_cast<double>(yc - r - slack)};
 }
 
 } // namespace
@@ -71,14 +76,16 @@ struct TDelaunay::Insertion {
             const long double d2 = dx * dx + dy * dy;
             const long double e = kCircleSlack * std::sqrt(static_cast<long double>(c.RSquared)) +
                                   kCircleSlackAbsolute;
-            const long double band = 4 * e * std::sqrt(static_cast<long double>(c.RSquared)) + 4 * e * e;
+            const long double band =
+                4 * e * std::sqrt(static_cast<long double>(c.RSquared)) + 4 * e * e;
             if (d2 > c.RSquared + band)
                 return false;
             if (d2 < c.RSquared - band)
                 return true;
         }
         const TTriangle& tri = store.Triangle[t];
-        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &v = store.Vertex[tri.P3];
+        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2],
+                      &v = store.Vertex[tri.P3];
         const double o = orient2d(a.X, a.Y, b.X, b.Y, v.X, v.Y);
         if (o == 0)
             return false; // corners on one line: no circle, so it swallows nothing
@@ -180,7 +187,8 @@ void TDelaunay::MarkDuplicatePoints(std::int32_t lo, std::int32_t hi)
     for (std::int32_t a = lo; a < hi; ++a) {
         if (Vertex[a].Skip != 0 || !(std::fabs(Vertex[a].X - Vertex[a + 1].X) < kDuplicateDistance))
             continue;
-        for (std::int32_t i = a + 1; i <= hi && std::fabs(Vertex[a].X - Vertex[i].X) <= kDuplicateDistance; ++i)
+        for (std::int32_t i = a + 1;
+             i <= hi && std::fabs(Vertex[a].X - Vertex[i].X) <= kDuplicateDistance; ++i)
             if (std::fabs(Vertex[a].X - Vertex[i].X) < kDuplicateDistance &&
                 std::fabs(Vertex[a].Y - Vertex[i].Y) < kDuplicateDistance)
                 Vertex[i].Skip = 1;
@@ -224,7 +232,8 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n, Progress& progress)
 
     progress.status("Calculando Triangulação . . .");
     progress.range(0, kProgressSteps);
-    const auto step = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
+    const auto step =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
     ProgressStepper stepper(*this, progress, step);
     for (std::int32_t p = 1; p <= n; ++p) {
         if (!stepper.advance())

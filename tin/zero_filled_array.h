@@ -14,8 +14,7 @@
 
 namespace dtm {
 
-template <class T>
-class ZeroFilledArray {
+template <class T> class ZeroFilledArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "zero bytes must be a valid record");
 

@@ -42,9 +42,9 @@ double bump(double x, double y, double cx, double cy, double r, double h)
 
 double elevation(double x, double y)
 {
-    double z = 820 + 0.02 * x + 0.035 * y;       // regional slope
-    z += bump(x, y, 300, 600, 180, 55);          // main hill
-    z += bump(x, y, 900, 250, 140, 38);          // second hill
+    double z = 820 + 0.02 * x + 0.035 * y; // regional slope
+    z += bump(x, y, 300, 600, 180, 55);    // main hill
+    z += bump(x, y, 900, 250, 140, 38);    // second hill
     // Valley: a trough along the line from (0, 120) to (1200, 780).
     const double t = ((x - 0) * 1200 + (y - 120) * 660) / (1200.0 * 1200 + 660.0 * 660);
     const double px = 1200 * t, py = 120 + 660 * t;
@@ -52,7 +52,8 @@ double elevation(double x, double y)
     z -= 25 * std::exp(-(d * d) / (2 * 60.0 * 60.0));
     // Terrace: a levelled yard in the south-east, blended at its edge.
     const double yard = 838.5;
-    const double dx = std::max(0.0, std::fabs(x - 1000) - 90), dy = std::max(0.0, std::fabs(y - 720) - 60);
+    const double dx = std::max(0.0, std::fabs(x - 1000) - 90),
+                 dy = std::max(0.0, std::fabs(y - 720) - 60);
     const double w = std::exp(-(dx * dx + dy * dy) / (2 * 15.0 * 15.0));
     z = w * yard + (1 - w) * z;
     z += 0.15 * std::sin(x / 17.0) * std::cos(y / 23.0); // micro relief
@@ -97,13 +98,15 @@ int main(int argc, char** argv)
     long zerosWritten = 0;
     for (long i = 0; i < total; ++i) {
         const double x = rng.uniform() * kWidth, y = rng.uniform() * kHeight;
-        const bool zero = zerosWritten < zeros && (i % stride == stride - 1 || total - i <= zeros - zerosWritten);
+        const bool zero =
+            zerosWritten < zeros && (i % stride == stride - 1 || total - i <= zeros - zerosWritten);
         zerosWritten += zero ? 1 : 0;
         const double z = zero ? 0.0 : elevation(x, y);
         f << mm(kEast0 + x) << ' ' << mm(kNorth0 + y) << ' ' << mm(z) << "\r\n";
     }
     if (!f) {
-        std::fprintf(stderr, "dtm-make-survey: não foi possível gravar %s\n", (out / "dtm.dat").c_str());
+        std::fprintf(stderr, "dtm-make-survey: não foi possível gravar %s\n",
+                     (out / "dtm.dat").c_str());
         return 1;
     }
     return 0;

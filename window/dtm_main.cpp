@@ -1,10 +1,10 @@
 // dtm: the contour calculator's window.
+#include "base/error.h"
 #include "run/language.h"
-#include "window/main_window.h"
 #include "run/program.h"
+#include "window/main_window.h"
 #include "window/qt_host.h"
 #include "window/qt_text.h"
-#include "base/error.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,12 +25,14 @@ int main(int argc, char** argv)
     } catch (const dtm::Error& e) {
         QMessageBox::critical(nullptr, "Lundero",
                               dtm::toQ(std::string("O programa não pode iniciar sem o idioma do "
-                                                   "sistema Lundero.\n\n") + e.what()));
+                                                   "sistema Lundero.\n\n") +
+                                       e.what()));
         return 1;
     }
     QTranslator translator;
     if (language != dtm::Language::Portuguese &&
-        translator.load(language == dtm::Language::Spanish ? ":/i18n/dtm_es.qm" : ":/i18n/dtm_en.qm"))
+        translator.load(language == dtm::Language::Spanish ? ":/i18n/dtm_es.qm"
+                                                           : ":/i18n/dtm_en.qm"))
         QApplication::installTranslator(&translator);
 
     std::optional<std::string> firstArgument;

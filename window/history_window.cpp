@@ -14,7 +14,10 @@ constexpr int kClientWidth = 822, kClientHeight = 550;
 constexpr int kTopGap = 9, kBottomPanel = 41;
 constexpr int kButtonWidth = 161, kButtonHeight = 25;
 
-QString translated(const char* text) { return QCoreApplication::translate("dtm", text); }
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("dtm", text);
+}
 
 } // namespace
 

@@ -22,12 +22,15 @@ bool TdmHTMLHelp::handle(std::uint16_t command, std::uint32_t data)
         return true;
     const QString file = toQ(lastFile_);
     if (!QFileInfo::exists(file)) {
-        program_.ShowMessage(fromQ(QCoreApplication::translate("dtm", "Arquivo de ajuda não encontrado: %1").arg(file)));
+        program_.ShowMessage(fromQ(
+            QCoreApplication::translate("dtm", "Arquivo de ajuda não encontrado: %1").arg(file)));
         return true;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        program_.ShowMessage(fromQ(
-            QCoreApplication::translate("dtm", "Nenhum programa deste computador abre o arquivo de ajuda %1.").arg(file)));
+        program_.ShowMessage(
+            fromQ(QCoreApplication::translate(
+                      "dtm", "Nenhum programa deste computador abre o arquivo de ajuda %1.")
+                      .arg(file)));
     return true;
 }
 

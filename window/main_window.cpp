@@ -1,22 +1,22 @@
 #include "window/main_window.h"
 
-#include "run/program.h"
-#include "window/qt_text.h"
-#include "run/run.h"
 #include "base/error.h"
+#include "run/program.h"
+#include "run/run.h"
 #include "window/help_commands.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
+#include "window/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,8 +39,7 @@ namespace {
 
 constexpr int kWidth = 562, kHeight = 518; // the window's outer size
 
-template <class W>
-void showState(W* widget, const TControl& control)
+template <class W> void showState(W* widget, const TControl& control)
 {
     widget->setVisible(control.Visible);
     widget->setEnabled(control.Enabled);
@@ -112,7 +111,8 @@ TForm1::TForm1(Program& program, QWidget* parent)
     history_ = new TaLog(this);
     help_ = new TdmHTMLHelp(program_, this);
     auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
-    connect(f1, &QShortcut::activated, this, [this] { help_->handle(kHelpContext, kMainWindowHelpContext); });
+    connect(f1, &QShortcut::activated, this,
+            [this] { help_->handle(kHelpContext, kMainWindowHelpContext); });
 
     // Timer2: closes the window half a second after it is started.
     auto* timer2 = new QTimer(this);
@@ -140,7 +140,8 @@ QLineEdit* TForm1::bindEdit(TEdit& edit, const char* name)
 {
     auto* w = new QLineEdit;
     w->setObjectName(name);
-    connect(w, &QLineEdit::textEdited, this, [&edit](const QString& text) { edit.Text = fromQ(text); });
+    connect(w, &QLineEdit::textEdited, this,
+            [&edit](const QString& text) { edit.Text = fromQ(text); });
     refreshers_.push_back([w, &edit] {
         if (fromQ(w->text()) != edit.Text)
             w->setText(toQ(edit.Text));
@@ -215,7 +216,9 @@ QWidget* TForm1::buildModelGroup()
 {
     FormState& form = program_.form;
     auto* group = new QGroupBox;
-    refreshers_.push_back([this, group, &form] { group->setTitle(toQ(program_.StatusText(form.GroupBox3.Caption))); });
+    refreshers_.push_back([this, group, &form] {
+        group->setTitle(toQ(program_.StatusText(form.GroupBox3.Caption)));
+    });
     auto* grid = new QGridLayout(group);
     grid->addWidget(staticLabel("Num. Pontos:"), 0, 0);
     QLabel* points = bindLabel(form.Label5, "Label5");
@@ -235,8 +238,14 @@ QWidget* TForm1::buildModelGroup()
     QCheckBox* zero = bindCheck(form.cbtc0, "cbtc0", [this] { program_.cbtc0Click(); });
     zero->setStyleSheet("QCheckBox { border: 1px solid palette(mid); padding: 2px; }");
     grid->addWidget(zero, 6, 0, 1, 2);
-    grid->addWidget(bindButton(form.Button4, "Button4", [this] { program_.Button4Click(); refreshFromForm(); }), 7, 0, 1, 2);
-    grid->addWidget(bindCheck(form.dxcbSimpCurvas, "dxcbSimpCurvas", [&form] { cbebClick(form); }), 8, 0, 1, 2);
+    grid->addWidget(bindButton(form.Button4, "Button4",
+                               [this] {
+                                   program_.Button4Click();
+                                   refreshFromForm();
+                               }),
+                    7, 0, 1, 2);
+    grid->addWidget(bindCheck(form.dxcbSimpCurvas, "dxcbSimpCurvas", [&form] { cbebClick(form); }),
+                    8, 0, 1, 2);
     auto* tolerance = new QDoubleSpinBox;
     tolerance->setObjectName("sePrecision");
     tolerance->setDecimals(form.sePrecision.Decimals);
@@ -260,10 +269,13 @@ QWidget* TForm1::buildContourGroups()
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto contourGroup = [&](TGroupBox& caption, TEdit& interval, const char* intervalName, TEdit& layer,
-                                  const char* layerName, TEdit& colour, const char* colourName) {
+    const auto contourGroup = [&](TGroupBox& caption, TEdit& interval, const char* intervalName,
+                                  TEdit& layer, const char* layerName, TEdit& colour,
+                                  const char* colourName) {
         auto* group = new QGroupBox;
-        refreshers_.push_back([this, group, &caption] { group->setTitle(toQ(program_.StatusText(caption.Caption))); });
+        refreshers_.push_back([this, group, &caption] {
+            group->setTitle(toQ(program_.StatusText(caption.Caption)));
+        });
         auto* grid = new QGridLayout(group);
         grid->addWidget(staticLabel("Intervalo"), 0, 0);
         grid->addWidget(bindEdit(interval, intervalName), 0, 1);
@@ -301,7 +313,8 @@ QWidget* TForm1::buildLabelGroup()
     std::vector<QRadioButton*> radios;
     for (std::size_t i = 0; i < form.rg1.Items.size(); ++i) {
         auto* radio = new QRadioButton;
-        connect(radio, &QRadioButton::clicked, this, [&form, i] { form.rg1.ItemIndex = static_cast<int>(i); });
+        connect(radio, &QRadioButton::clicked, this,
+                [&form, i] { form.rg1.ItemIndex = static_cast<int>(i); });
         kindsLayout->addWidget(radio);
         radios.push_back(radio);
     }
@@ -335,7 +348,9 @@ QWidget* TForm1::buildLayerGroups()
     for (auto [caption, list, name] : {std::tuple{&form.GroupBox5, &form.ListBox1, "ListBox1"},
                                        std::tuple{&form.GroupBox8, &form.ListBox2, "ListBox2"}}) {
         auto* group = new QGroupBox;
-        refreshers_.push_back([this, group, caption] { group->setTitle(toQ(program_.StatusText(caption->Caption))); });
+        refreshers_.push_back([this, group, caption] {
+            group->setTitle(toQ(program_.StatusText(caption->Caption)));
+        });
         auto* layout = new QVBoxLayout(group);
         QListWidget* w = bindList(*list, name);
         w->setMaximumHeight(70);
@@ -349,7 +364,9 @@ QWidget* TForm1::buildProcessGroup()
 {
     FormState& form = program_.form;
     auto* group = new QGroupBox;
-    refreshers_.push_back([this, group, &form] { group->setTitle(toQ(program_.StatusText(form.GroupBox7.Caption))); });
+    refreshers_.push_back([this, group, &form] {
+        group->setTitle(toQ(program_.StatusText(form.GroupBox7.Caption)));
+    });
     auto* grid = new QGridLayout(group);
     grid->addWidget(bindCheck(form.ccb1, "ccb1"), 0, 0);
     grid->addWidget(bindLabel(form.Label17, "Label17"), 0, 1);

@@ -9,7 +9,10 @@
 
 namespace dtm {
 
-QWidget* QtHost::parentWidget() const { return window_; }
+QWidget* QtHost::parentWidget() const
+{
+    return window_;
+}
 
 void QtHost::processMessages()
 {

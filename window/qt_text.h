@@ -7,7 +7,13 @@
 
 namespace dtm {
 
-inline QString toQ(const std::string& utf8) { return QString::fromStdString(utf8); }
-inline std::string fromQ(const QString& text) { return text.toStdString(); }
+inline QString toQ(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+inline std::string fromQ(const QString& text)
+{
+    return text.toStdString();
+}
 
 } // namespace dtm

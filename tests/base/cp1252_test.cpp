@@ -8,7 +8,8 @@ namespace {
 TEST(Cp1252, ConvertsThePortugueseAndSpanishLetters)
 {
     EXPECT_EQ(cp1252::toUtf8("Cota \xE9 N\xCDVEL \x80"), "Cota é NÍVEL €");
-    EXPECT_EQ(cp1252::fromUtf8("ÁREAS DE EXCLUSAO ção ñ €"), "\xC1REAS DE EXCLUSAO \xE7\xE3o \xF1 \x80");
+    EXPECT_EQ(cp1252::fromUtf8("ÁREAS DE EXCLUSAO ção ñ €"),
+              "\xC1REAS DE EXCLUSAO \xE7\xE3o \xF1 \x80");
 }
 
 TEST(Cp1252, EveryByteSurvivesARoundTrip)

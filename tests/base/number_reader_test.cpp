@@ -15,9 +15,16 @@ TEST(ParseNumber, AcceptsTheFormsOfTheExchangeFiles)
         const char* text;
         long double value;
     } cases[] = {
-        {"12.5", 12.5L},  {"-3", -3.0L},      {"+7.", 7.0L},     {".5", 0.5L},
-        {"1e5", 1e5L},    {"1.5E-3", 1.5e-3L}, {"-0", 0.0L},     {"000123", 123.0L},
-        {"660123.456", 660123456.0L / 1000.0L}, {"7196000.001", 7196000001.0L / 1000.0L},
+        {"12.5", 12.5L},
+        {"-3", -3.0L},
+        {"+7.", 7.0L},
+        {".5", 0.5L},
+        {"1e5", 1e5L},
+        {"1.5E-3", 1.5e-3L},
+        {"-0", 0.0L},
+        {"000123", 123.0L},
+        {"660123.456", 660123456.0L / 1000.0L},
+        {"7196000.001", 7196000001.0L / 1000.0L},
     };
     for (const auto& c : cases) {
         const auto v = parseNumber(c.text);
@@ -75,7 +82,7 @@ TEST(NumberReader, ReadsAStreamAcrossBlanksTabsAndLineEnds)
         EXPECT_EQ(r.readNumber(), 1000);
         for (int expected = 1; expected <= 6; ++expected)
             EXPECT_EQ(r.readNumber(), expected);
-        EXPECT_FALSE(r.eof()); // the final line end is still unread
+        EXPECT_FALSE(r.eof());        // the final line end is still unread
         EXPECT_EQ(r.readNumber(), 0); // the empty read at the end
         EXPECT_TRUE(r.eof());
         EXPECT_EQ(r.readNumber(), 0);

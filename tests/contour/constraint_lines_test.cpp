@@ -1,5 +1,5 @@
-#include "contour/constraint_lines.h"
 #include "base/error.h"
+#include "contour/constraint_lines.h"
 #include "support/suite.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ TEST(CountConstraintSegments, CountsEveryPolylineOfTheThreeFiles)
     suite.write("dtm.obg", "3\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n"
                            "1\r\n7\r\n8\r\n"
                            "2\r\n9\r\n10\r\n11\r\n12\r\n\r\n\r\n");
-    suite.write("dtm.arr", "5\n0\n0\n10\n0\n10\n10\n0\n10\n0\n0\n"); // closed square: 4
+    suite.write("dtm.arr", "5\n0\n0\n10\n0\n10\n10\n0\n10\n0\n0\n");             // closed square: 4
     suite.write("dtm.exc", "\r\n4\r\n1\r\n1\r\n2\r\n2\r\n3\r\n3\r\n4\r\n4\r\n"); // first line empty
     EXPECT_EQ(CountConstraintSegments(constraintFiles(suite)), 3 + 4);
 }
@@ -49,7 +49,7 @@ TEST(PlainPolylineReader, BadRecordsNameFileAndLine)
         long line;
         const char* text;
     } cases[] = {
-        {"3\r\n1\r\n2\r\n3\r\n4\r\n", 1, "3"},       // the file ends inside the polyline
+        {"3\r\n1\r\n2\r\n3\r\n4\r\n", 1, "3"},      // the file ends inside the polyline
         {"2\r\n1\r\n2\r\n3\r\n4\r\nx\r\n", 6, "x"}, // a count that is not an integer
         {"2\r\n1\r\n2,5\r\n3\r\n4\r\n", 3, "2,5"},  // a decimal comma
     };

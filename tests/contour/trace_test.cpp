@@ -1,5 +1,5 @@
-#include "contour/trace.h"
 #include "base/progress.h"
+#include "contour/trace.h"
 #include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,12 @@ TEST(BuildLevelTable, FromTheIntervals)
         LD min, max, master, aux;
         std::vector<LD> levels, masters;
     } cases[] = {
-        {123.4L, 131.2L, 5, 1, {120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132}, {120, 125, 130}},
+        {123.4L,
+         131.2L,
+         5,
+         1,
+         {120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132},
+         {120, 125, 130}},
         {-3.5L, 2, 5, 1, {-5, -4, -3, -2, -1, 0, 1, 2, 3}, {-5, 0}},
         {0.2L, 1.1L, 1, 0.25L, {0, 0.25L, 0.5L, 0.75L, 1, 1.25L, 1.5L, 1.75L, 2}, {0, 1, 2}},
     };
@@ -46,9 +51,9 @@ TEST(LevelCount, CountsWhatTheTableHoldsAndNeverLoopsOnHugeRanges)
     const struct {
         LD min, max, master, aux;
     } counted[] = {
-        {123.4L, 131.2L, 5, 1}, {-3.5L, 2, 5, 1}, {0.2L, 1.1L, 1, 0.25L},
-        {800, 806, 5, 0.0001L}, // 60 011 levels: still counted one by one
-        {0, 1000, 5, 0.0033L},  // a step that never lands on the top
+        {123.4L, 131.2L, 5, 1}, {-3.5L, 2, 5, 1},
+        {0.2L, 1.1L, 1, 0.25L}, {800, 806, 5, 0.0001L}, // 60 011 levels: still counted one by one
+        {0, 1000, 5, 0.0033L},                          // a step that never lands on the top
     };
     for (const auto& c : counted) {
         std::vector<LD> levels;
@@ -97,12 +102,12 @@ TEST(CutTrianglesAtLevel, SpecialTriangles)
     EXPECT_TRUE(has(10, 0));
     EXPECT_TRUE(has(0, 5));
 
-    EXPECT_EQ(cutOne(5, 5, 10, 5).size(), 1u);        // edge on the level, third corner above: drawn
-    EXPECT_TRUE(cutOne(0, 5, 5, 5).empty());          // third corner below: the triangle above draws it
-    EXPECT_EQ(cutOne(0, 5, 5, 5, true).size(), 1u);   // unless this is the last level
-    EXPECT_TRUE(cutOne(5, 5, 5, 5, true).empty());    // flat
-    EXPECT_TRUE(cutOne(5, 6, 7, 5).empty());          // touched at one corner
-    EXPECT_TRUE(cutOne(1, 2, 3, 7).empty());          // below
+    EXPECT_EQ(cutOne(5, 5, 10, 5).size(), 1u); // edge on the level, third corner above: drawn
+    EXPECT_TRUE(cutOne(0, 5, 5, 5).empty());   // third corner below: the triangle above draws it
+    EXPECT_EQ(cutOne(0, 5, 5, 5, true).size(), 1u); // unless this is the last level
+    EXPECT_TRUE(cutOne(5, 5, 5, 5, true).empty());  // flat
+    EXPECT_TRUE(cutOne(5, 6, 7, 5).empty());        // touched at one corner
+    EXPECT_TRUE(cutOne(1, 2, 3, 7).empty());        // below
 }
 
 // --- Oracles on whole surfaces ----------------------------------------------
@@ -114,7 +119,8 @@ struct Surface {
 
 double terrain(double x, double y)
 {
-    return 100 + 8 * std::sin(x / 23.0) * std::cos(y / 17.0) + 0.05 * x + 3 * std::exp(-((x - 60) * (x - 60) + (y - 40) * (y - 40)) / 400);
+    return 100 + 8 * std::sin(x / 23.0) * std::cos(y / 17.0) + 0.05 * x +
+           3 * std::exp(-((x - 60) * (x - 60) + (y - 40) * (y - 40)) / 400);
 }
 
 Surface makeSurface(bool grid, unsigned seed)
@@ -146,7 +152,10 @@ Surface makeSurface(bool grid, unsigned seed)
     return s;
 }
 
-LD cross(LD ax, LD ay, LD bx, LD by, LD cx, LD cy) { return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax); }
+LD cross(LD ax, LD ay, LD bx, LD by, LD cx, LD cy)
+{
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
 
 // Elevation of the surface at an absolute point, by the triangle containing it.
 std::optional<LD> surfaceZ(const Surface& s, const tPonto& p)
@@ -167,10 +176,13 @@ std::optional<LD> surfaceZ(const Surface& s, const tPonto& p)
 
 bool segmentsCross(const tPonto& p1, const tPonto& p2, const tPonto& q1, const tPonto& q2)
 {
-    const LD d1 = cross(q1.X, q1.Y, q2.X, q2.Y, p1.X, p1.Y), d2 = cross(q1.X, q1.Y, q2.X, q2.Y, p2.X, p2.Y);
-    const LD d3 = cross(p1.X, p1.Y, p2.X, p2.Y, q1.X, q1.Y), d4 = cross(p1.X, p1.Y, p2.X, p2.Y, q2.X, q2.Y);
+    const LD d1 = cross(q1.X, q1.Y, q2.X, q2.Y, p1.X, p1.Y),
+             d2 = cross(q1.X, q1.Y, q2.X, q2.Y, p2.X, p2.Y);
+    const LD d3 = cross(p1.X, p1.Y, p2.X, p2.Y, q1.X, q1.Y),
+             d4 = cross(p1.X, p1.Y, p2.X, p2.Y, q2.X, q2.Y);
     const LD eps = 1e-9L;
-    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) && ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
+    return ((d1 > eps && d2 < -eps) || (d1 < -eps && d2 > eps)) &&
+           ((d3 > eps && d4 < -eps) || (d3 < -eps && d4 > eps));
 }
 
 // The straightforward reference: every surface triangle cut on its own.
@@ -239,21 +251,27 @@ TEST(TraceContours, CurvesAgreeWithTheSurface)
                     continue;
                 for (const tPonto& p : c.Pontos) {
                     const auto z = surfaceZ(s, p);
-                    ASSERT_TRUE(z.has_value()) << "a curve point off the surface: " << std::setprecision(12) << p.X << " " << p.Y << " level " << static_cast<double>(level) << " grid " << grid;
+                    ASSERT_TRUE(z.has_value())
+                        << "a curve point off the surface: " << std::setprecision(12) << p.X << " "
+                        << p.Y << " level " << static_cast<double>(level) << " grid " << grid;
                     EXPECT_NEAR(static_cast<double>(*z), static_cast<double>(level), 1e-6);
                 }
                 for (std::size_t i = 1; i < c.Pontos.size(); ++i)
                     length += std::hypot(static_cast<LD>(c.Pontos[i].X) - c.Pontos[i - 1].X,
                                          static_cast<LD>(c.Pontos[i].Y) - c.Pontos[i - 1].Y);
                 const tPonto &first = c.Pontos.front(), &last = c.Pontos.back();
-                const bool closed = std::fabs(first.X - last.X) < 1e-3 && std::fabs(first.Y - last.Y) < 1e-3;
+                const bool closed =
+                    std::fabs(first.X - last.X) < 1e-3 && std::fabs(first.Y - last.Y) < 1e-3;
                 if (!closed) {
-                    EXPECT_TRUE(onBorder(s, first)) << grid << " level " << static_cast<double>(level);
-                    EXPECT_TRUE(onBorder(s, last)) << grid << " level " << static_cast<double>(level);
+                    EXPECT_TRUE(onBorder(s, first))
+                        << grid << " level " << static_cast<double>(level);
+                    EXPECT_TRUE(onBorder(s, last))
+                        << grid << " level " << static_cast<double>(level);
                 }
                 kept.push_back(c);
             }
-            EXPECT_NEAR(static_cast<double>(length), static_cast<double>(referenceLength(s, level)), 1e-6)
+            EXPECT_NEAR(static_cast<double>(length), static_cast<double>(referenceLength(s, level)),
+                        1e-6)
                 << grid << " level " << static_cast<double>(level);
             all.push_back({level, kept});
         }
@@ -266,7 +284,8 @@ TEST(TraceContours, CurvesAgreeWithTheSurface)
         int crossings = 0;
         for (std::size_t i = 0; i < pieces.size(); ++i)
             for (std::size_t j = i + 1; j < pieces.size(); ++j)
-                crossings += segmentsCross(pieces[i].first, pieces[i].second, pieces[j].first, pieces[j].second);
+                crossings += segmentsCross(pieces[i].first, pieces[i].second, pieces[j].first,
+                                           pieces[j].second);
         EXPECT_EQ(crossings, 0) << grid;
     }
 }

@@ -149,7 +149,8 @@ TEST(WriteContourSplines, ShortCurvesGetTheirEndsDoubledForControlPoints)
             xs.push_back(SciReal(v));
         EXPECT_EQ(values(w, c.kind == kControlPoints ? "  10" : "  11"), xs)
             << c.points.size() << " points, kind " << static_cast<int>(c.kind);
-        EXPECT_EQ(values(w, "  40"), c.knots) << c.points.size() << " points, kind " << static_cast<int>(c.kind);
+        EXPECT_EQ(values(w, "  40"), c.knots)
+            << c.points.size() << " points, kind " << static_cast<int>(c.kind);
         if (c.kind == kControlPoints) {
             EXPECT_EQ(values(w, "  72"), std::vector<std::string>{std::to_string(c.knots.size())});
             EXPECT_EQ(values(w, "  73")[0], std::string(5, ' ') + std::to_string(c.xs.size()));
@@ -172,16 +173,8 @@ TEST(WriteContourSplines, PointsPerSegmentBySmoothingAndShape)
         // 1 + 1 + (5 + 1) + (1 + 5 + 1 + 1) + 1: six pieces per segment.
         {"degree 1", kControlPoints, 1, vee, 17},
         {"degree 6: the points alone", kControlPoints, 6, vee, 5},
-        {"horizontal: never resampled",
-         kControlPoints,
-         1,
-         {{0, 5}, {10, 5}, {30, 5}, {40, 5}},
-         4},
-        {"nearly vertical: never resampled",
-         kFitPoints,
-         1,
-         {{0, 0}, {0.0005, 10}, {5, 20}},
-         3 + 7},
+        {"horizontal: never resampled", kControlPoints, 1, {{0, 5}, {10, 5}, {30, 5}, {40, 5}}, 4},
+        {"nearly vertical: never resampled", kFitPoints, 1, {{0, 0}, {0.0005, 10}, {5, 20}}, 3 + 7},
         // Interior segments: ratio 0.2 is below the fit threshold 0.25 only.
         {"uneven zigzag, control points", kControlPoints, 5, zigzag, 1 + 2 + 2 + 4 + 4},
         {"uneven zigzag, fit points", kFitPoints, 5, zigzag, 1 + 4 + 4 + 4 + 4},

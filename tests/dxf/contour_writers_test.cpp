@@ -56,11 +56,24 @@ TEST(WriteContourPolylines, AMasterCurveWithItsLabels)
     tCurveList curves = {{{{660000, 7196000}, {660010, 7196000}}}, {{{1, 1}}}};
     EXPECT_EQ(w.polylines(curves, 1), 1);
     const auto out = w.written();
-    const std::vector<std::string> polyline = {
-        "  0", "LWPOLYLINE", "  5", "00066", "100", "AcDbEntity", "  8", "Curvas_Mestras", "100", "AcDbPolyline",
-        "  90", "2", "  70", "0", "  43", "0.0", "  38", "0",
-        "  10", SciReal(660000), "  20", SciReal(7196000), "  10", SciReal(660010), "  20", SciReal(7196000),
-        "1001", "CURVAS", "1002", "{", "1000", "722.5", "1000", "MESTRA", "1002", "}"};
+    const std::vector<std::string> polyline = {"  0",  "LWPOLYLINE",
+                                               "  5",  "00066",
+                                               "100",  "AcDbEntity",
+                                               "  8",  "Curvas_Mestras",
+                                               "100",  "AcDbPolyline",
+                                               "  90", "2",
+                                               "  70", "0",
+                                               "  43", "0.0",
+                                               "  38", "0",
+                                               "  10", SciReal(660000),
+                                               "  20", SciReal(7196000),
+                                               "  10", SciReal(660010),
+                                               "  20", SciReal(7196000),
+                                               "1001", "CURVAS",
+                                               "1002", "{",
+                                               "1000", "722.5",
+                                               "1000", "MESTRA",
+                                               "1002", "}"};
     ASSERT_GE(out.size(), polyline.size());
     EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + polyline.size()), polyline);
     EXPECT_EQ(std::count(out.begin(), out.end(), "TEXT"), 2); // an open curve: both ends
@@ -85,7 +98,8 @@ TEST(ReadableTextAngle, NeverUpsideDown)
     const struct {
         long double dx, dy, angle;
     } cases[] = {
-        {1, 0, 0}, {0, 1, 270}, {-1, 0, 0}, {0, -1, 270}, {-1, 1, 315}, {-1, -1, 45}, {1, 1, 45}, {0, 0, 0},
+        {1, 0, 0},    {0, 1, 270},  {-1, 0, 0}, {0, -1, 270},
+        {-1, 1, 315}, {-1, -1, 45}, {1, 1, 45}, {0, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(static_cast<double>(ReadableTextAngle(10, 20, 10 + c.dx, 20 + c.dy)),

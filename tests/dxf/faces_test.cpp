@@ -45,12 +45,12 @@ TEST(WriteTriangulationFaces, OneFacePerSurfaceTriangle)
     x.store.Triangle[2].Removed = 1;
     EXPECT_TRUE(x.write());
     const std::vector<std::string> expected = {
-        "  0", "3DFACE", "  5", "00065", "100", "AcDbEntity", "  8", "Triangulacao", "100", "AcDbFace",
-        "  10", SciReal(660000), "  20", SciReal(7190000), "  30", SciReal(100),
-        "  11", SciReal(660010), "  21", SciReal(7190000), "  31", SciReal(101),
-        "  12", SciReal(660000), "  22", SciReal(7190010), "  32", SciReal(102.5),
-        "  13", SciReal(660000), "  23", SciReal(7190000), "  33", SciReal(100),
-        "1001", "TRIANGULACAO"};
+        "  0",  "3DFACE",         "  5",  "00065",        "100",  "AcDbEntity",
+        "  8",  "Triangulacao",   "100",  "AcDbFace",     "  10", SciReal(660000),
+        "  20", SciReal(7190000), "  30", SciReal(100),   "  11", SciReal(660010),
+        "  21", SciReal(7190000), "  31", SciReal(101),   "  12", SciReal(660000),
+        "  22", SciReal(7190010), "  32", SciReal(102.5), "  13", SciReal(660000),
+        "  23", SciReal(7190000), "  33", SciReal(100),   "1001", "TRIANGULACAO"};
     EXPECT_EQ(x.written(), expected);
     EXPECT_EQ(x.HandleSeed, 102); // the removed triangle took no handle
 }
@@ -73,7 +73,8 @@ TEST(WriteTriangulationFaces, LineCountsByVersionWithNumbers)
         const auto text = w.begin() + static_cast<std::ptrdiff_t>(c.face);
         EXPECT_EQ(text[1], "TEXT");
         EXPECT_EQ(std::count(w.begin(), w.end(), "TEXTOTRI"), 2);
-        EXPECT_NE(std::find(w.begin() + static_cast<std::ptrdiff_t>(c.face + c.text), w.end(), "3"), w.end());
+        EXPECT_NE(std::find(w.begin() + static_cast<std::ptrdiff_t>(c.face + c.text), w.end(), "3"),
+                  w.end());
         EXPECT_EQ(std::count(w.begin(), w.end(), "MDT"), 2);
         const auto centroid = std::find(text, w.end(), "  10");
         EXPECT_EQ(centroid[1], SciReal(660000 + 10.0L / 3));

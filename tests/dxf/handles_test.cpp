@@ -1,6 +1,5 @@
 #include "dxf/handles.h"
 
-
 #include <gtest/gtest.h>
 
 namespace dtm {

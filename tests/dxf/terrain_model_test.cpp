@@ -45,8 +45,8 @@ TEST(ExportTerrainModel, ReadsBackAsALinkedSurface)
     std::string dat = "15\r\n1000\r\n";
     for (int i = 0; i < 12; ++i)
         for (int j = 0; j < 9; ++j)
-            dat += std::to_string(660000 + 7 * i + (j % 3)) + " " + std::to_string(7196000 + 6 * j) +
-                   " " + std::to_string(800 + i + j) + "\r\n";
+            dat += std::to_string(660000 + 7 * i + (j % 3)) + " " +
+                   std::to_string(7196000 + 6 * j) + " " + std::to_string(800 + i + j) + "\r\n";
     dat += "660000 7196000 812\r\n"; // a duplicate point: stored, skipped by the triangulation
     ASSERT_TRUE(f.start(dat));
     TDelaunay& s = f.program->store;
@@ -94,7 +94,8 @@ TEST(ExportTerrainModel, ReadsBackAsALinkedSurface)
             bool back = false;
             for (int k = 0; k < 3; ++k) {
                 const long oa = other[k], ob = other[(k + 1) % 3];
-                back |= other[3 + k] == numbers[i] && ((oa == a && ob == b) || (oa == b && ob == a));
+                back |=
+                    other[3 + k] == numbers[i] && ((oa == a && ob == b) || (oa == b && ob == a));
             }
             EXPECT_TRUE(back) << "triangle " << numbers[i] << " and " << n;
         }
@@ -107,8 +108,9 @@ TEST(ExportTerrainModel, AFailedWriteLeavesNoFile)
     ASSERT_TRUE(f.start(test::gridPoints(10)));
     NoProgress none;
     f.program->store.Triangulate(none);
-    EXPECT_THROW(ExportTerrainModel(f.program->store, f.suite.path("no-such-folder/model.mdt"), none),
-                 IoError);
+    EXPECT_THROW(
+        ExportTerrainModel(f.program->store, f.suite.path("no-such-folder/model.mdt"), none),
+        IoError);
     EXPECT_FALSE(std::filesystem::exists(f.suite.path("no-such-folder")));
 }
 

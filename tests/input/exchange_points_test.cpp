@@ -13,8 +13,9 @@ TEST(LoadExchangePoints, LoadsPointsRelativeToTheOrigin)
     for (const char* eol : {"\r\n", "\n"}) {
         ProgramFixture f;
         const std::string e(eol);
-        ASSERT_TRUE(f.start("15        rest ignored" + e + "1000" + e + "662345.125 7196000.5 812.25" + e +
-                            "662350 7196010 815.5" + e + "662340 7196020 810" + e));
+        ASSERT_TRUE(f.start("15        rest ignored" + e + "1000" + e +
+                            "662345.125 7196000.5 812.25" + e + "662350 7196010 815.5" + e +
+                            "662340 7196020 810" + e));
         const Program& p = *f.program;
         EXPECT_EQ(p.CadVersion, 15);
         EXPECT_EQ(p.DrawingScale, 1000);
@@ -84,8 +85,10 @@ TEST(LoadExchangePoints, BadFilesAreReportedAndLeaveCalcularDisabled)
         const char* message;
     } cases[] = {
         {"missing", nullptr, "dtm.dat: não foi possível abrir o arquivo"},
-        {"bad token", "15\r\n1000\r\n1 2 3\r\n4 5 6\r\n7 8 9,5\r\n", "dtm.dat, linha 5: \"9,5\" não é um número válido."},
-        {"bad version", "AutoCAD\r\n1000\r\n1 2 3\r\n", "dtm.dat, linha 1: \"AutoCAD\" não é um número válido."},
+        {"bad token", "15\r\n1000\r\n1 2 3\r\n4 5 6\r\n7 8 9,5\r\n",
+         "dtm.dat, linha 5: \"9,5\" não é um número válido."},
+        {"bad version", "AutoCAD\r\n1000\r\n1 2 3\r\n",
+         "dtm.dat, linha 1: \"AutoCAD\" não é um número válido."},
         {"empty file", "", "dtm.dat: o arquivo está vazio."},
     };
     for (const auto& c : cases) {

@@ -14,9 +14,8 @@ TEST(PrepareStart, PointCountLimits)
         long points;
         bool calcular, borders, simplified;
     } cases[] = {
-        {2, false, true, false},     {3, true, true, false},
-        {9999, true, true, false},   {10000, true, false, false},
-        {49999, true, false, false}, {50000, true, false, true},
+        {2, false, true, false},     {3, true, true, false},      {9999, true, true, false},
+        {10000, true, false, false}, {49999, true, false, false}, {50000, true, false, true},
     };
     for (const auto& c : cases) {
         ProgramFixture f;
@@ -49,7 +48,9 @@ TEST(PrepareStart, TooManyContourLinesDisablesCalcular)
         const char* interval;
         bool refused;
     } cases[] = {
-        {"10000.5", "1", true}, {"10000", "1", false}, {"10000.5", "2", false},
+        {"10000.5", "1", true},
+        {"10000", "1", false},
+        {"10000.5", "2", false},
         {"10000.5", "abc", false}, // checked when the run starts
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
+#include "base/error.h"
 #include "run/language.h"
 #include "run/start_mode.h"
-#include "base/error.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +19,14 @@ TEST(StartMode, FirstArgumentChoosesTheMode)
         std::optional<std::string> arg;
         StartMode mode;
     } cases[] = {
-        {std::nullopt, StartMode::Interactive},   {"Arquivo", StartMode::Arquivo},
-        {"arquivo", StartMode::Other},            {"ARQUIVO", StartMode::Other},
-        {"reinterpolar", StartMode::Reinterpolar}, {"REINTERPOLAR", StartMode::Reinterpolar},
-        {"NaoTriangular", StartMode::NaoTriangular}, {"x", StartMode::Other},
+        {std::nullopt, StartMode::Interactive},
+        {"Arquivo", StartMode::Arquivo},
+        {"arquivo", StartMode::Other},
+        {"ARQUIVO", StartMode::Other},
+        {"reinterpolar", StartMode::Reinterpolar},
+        {"REINTERPOLAR", StartMode::Reinterpolar},
+        {"NaoTriangular", StartMode::NaoTriangular},
+        {"x", StartMode::Other},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseStartMode(c.arg), c.mode) << c.arg.value_or("(none)");
@@ -30,7 +34,8 @@ TEST(StartMode, FirstArgumentChoosesTheMode)
 
 TEST(ReadLanguage, TheFirstCharacterOfLine17)
 {
-    const std::string sixteen = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n";
+    const std::string sixteen =
+        "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n15\r\n16\r\n";
     const struct {
         std::string content;
         Language language;

@@ -37,7 +37,7 @@ TEST(ReadRunSettings, NumbersWithBlanksAndTheCurveShape)
         {" 2.5 ", 0, 4, 2.5L, CurveKind::Polyline, 4},
         {"10", 1, 1.9, 10, CurveKind::ControlPointSpline, 1}, // the spin value truncated
         {"1e1", 2, 6, 10, CurveKind::FitPointSpline, 6},
-        {"5", 2, 0, 5, CurveKind::FitPointSpline, 1},  // held within 1 to 6
+        {"5", 2, 0, 5, CurveKind::FitPointSpline, 1}, // held within 1 to 6
         {"5", 1, 1e300, 5, CurveKind::ControlPointSpline, 6},
     };
     for (const auto& c : cases) {

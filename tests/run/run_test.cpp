@@ -29,7 +29,8 @@ TEST(Run, ADrawingRunWritesTheDrawingAndTheSettingsAndCloses)
     EXPECT_EQ(f.suite.read("dtm.cfg").substr(0, 5), "MDT\r\n");
     EXPECT_EQ(f.p().RunStatus, 1);
     EXPECT_EQ(f.host.closes, 1);
-    EXPECT_EQ(f.p().Settings.CurveMode, CurveKind::ControlPointSpline); // the default segment kind is 1
+    EXPECT_EQ(f.p().Settings.CurveMode,
+              CurveKind::ControlPointSpline); // the default segment kind is 1
     EXPECT_FALSE(f.p().form.Button2.Visible);
     EXPECT_TRUE(f.p().form.pb2.Visible);
     EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
@@ -46,10 +47,8 @@ TEST(Run, FacesFollowTheirSwitches)
         std::optional<std::string> arg;
         bool faces;
     } cases[] = {
-        {true, false, std::nullopt, true},
-        {false, false, std::nullopt, false},
-        {true, true, std::nullopt, false},
-        {false, false, "naotriangular", true},
+        {true, false, std::nullopt, true},     {false, false, std::nullopt, false},
+        {true, true, std::nullopt, false},     {false, false, "naotriangular", true},
         {false, true, "NAOTRIANGULAR", false},
     };
     for (const auto& c : cases) {
@@ -79,7 +78,8 @@ TEST(Run, CancelDuringEachLongStage)
             };
             const RunOutcome outcome = Button2Click(f.p());
             ASSERT_EQ(f.host.questions.size(), 1u) << stage;
-            EXPECT_EQ(f.host.questions[0], "Cancelar o Processo: Deseja cancelar o cálculo das curvas ?");
+            EXPECT_EQ(f.host.questions[0],
+                      "Cancelar o Processo: Deseja cancelar o cálculo das curvas ?");
             EXPECT_EQ(f.host.closes, 1);
             if (yes) {
                 EXPECT_EQ(outcome, RunOutcome::Cancelled) << stage;
@@ -119,7 +119,8 @@ TEST(Run, TheExportPath)
         dx2Click(f.p().form);
         f.host.saveFile = f.suite.path("modelo.mdt");
         EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
-        EXPECT_EQ(f.host.dialogs, std::vector<std::string>{"Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt"});
+        EXPECT_EQ(f.host.dialogs,
+                  std::vector<std::string>{"Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt"});
         EXPECT_EQ(f.suite.read("modelo.mdt").substr(0, 20), "Modelo Digital V-2\r\n");
         EXPECT_FALSE(f.suite.exists("dtm.dxf"));
         EXPECT_FALSE(f.suite.exists("dtm.cfg")); // the export path saves no settings
@@ -145,9 +146,12 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
     } cases[] = {
         {&FormState::Edit7, "abc", "\"Dist. Máxima:\" = \"abc\" não é um número válido."},
         {&FormState::Edit10, "", "\"Âng. Mínimo\" = \"\" não é um número válido."},
-        {&FormState::Edit1, "0", "O intervalo das curvas mestras = \"0\" precisa ser maior que zero."},
-        {&FormState::Edit2, "-1", "O intervalo das curvas auxiliares = \"-1\" precisa ser maior que zero."},
-        {&FormState::Edit2, "1,5", "O intervalo das curvas auxiliares = \"1,5\" não é um número válido."},
+        {&FormState::Edit1, "0",
+         "O intervalo das curvas mestras = \"0\" precisa ser maior que zero."},
+        {&FormState::Edit2, "-1",
+         "O intervalo das curvas auxiliares = \"-1\" precisa ser maior que zero."},
+        {&FormState::Edit2, "1,5",
+         "O intervalo das curvas auxiliares = \"1,5\" não é um número válido."},
     };
     for (const auto& c : cases) {
         Loaded f;
@@ -157,7 +161,7 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(f.host.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
         EXPECT_FALSE(f.suite.exists("dtm.cfg"));
-        EXPECT_EQ(f.host.closes, 0);        // the window stays for a correction
+        EXPECT_EQ(f.host.closes, 0); // the window stays for a correction
         EXPECT_TRUE(f.p().form.Button2.Enabled);
         (f.p().form.*c.edit).Text = "5";
         EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished); // and then runs
@@ -217,7 +221,8 @@ TEST(Run, CurvesOnTheMasterLayerAreMasterCurves)
         ASSERT_EQ(Button2Click(f.p()), RunOutcome::Finished);
         const std::string d = f.suite.read("dtm.dxf");
         std::size_t polylines = 0, masters = 0;
-        for (std::size_t at = 0; (at = d.find("  0\r\nLWPOLYLINE\r\n", at)) != std::string::npos; ++at)
+        for (std::size_t at = 0; (at = d.find("  0\r\nLWPOLYLINE\r\n", at)) != std::string::npos;
+             ++at)
             ++polylines;
         for (std::size_t at = 0; (at = d.find("1000\r\nMESTRA\r\n", at)) != std::string::npos; ++at)
             ++masters;

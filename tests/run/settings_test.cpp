@@ -48,9 +48,15 @@ TEST(Settings, SaveThenRestoreGivesTheSameForm)
     b.suite.write("dtm.cfg", saved);
     RestoreSettings(*b.program);
     const FormState& g = b.program->form;
-    for (const auto& [x, y] : {std::pair{&f.Edit8, &g.Edit8}, {&f.Edit9, &g.Edit9}, {&f.Edit1, &g.Edit1},
-                               {&f.Edit3, &g.Edit3}, {&f.Edit5, &g.Edit5}, {&f.Edit2, &g.Edit2},
-                               {&f.Edit4, &g.Edit4}, {&f.Edit6, &g.Edit6}, {&f.Edit7, &g.Edit7},
+    for (const auto& [x, y] : {std::pair{&f.Edit8, &g.Edit8},
+                               {&f.Edit9, &g.Edit9},
+                               {&f.Edit1, &g.Edit1},
+                               {&f.Edit3, &g.Edit3},
+                               {&f.Edit5, &g.Edit5},
+                               {&f.Edit2, &g.Edit2},
+                               {&f.Edit4, &g.Edit4},
+                               {&f.Edit6, &g.Edit6},
+                               {&f.Edit7, &g.Edit7},
                                {&f.Edit10, &g.Edit10}})
         EXPECT_EQ(x->Text, y->Text);
     EXPECT_EQ(g.cbb.Text(), "10mm");
@@ -73,11 +79,25 @@ TEST(Settings, DamagedFilesRestoreWhatTheyCan)
         int kind;
         double degree;
     } cases[] = {
-        {"unknown size", cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "2.5mm", "1", "1", "0", "1", "1", "0", "3"}), "2mm", 0, 3},
-        {"older file of 16 lines", cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1"}), "4mm", 1, 4},
-        {"line 17 not a number", cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "x", "2"}), "4mm", 1, 4},
-        {"line 18 not a number", cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "2", "six"}), "4mm", 2, 4},
-        {"line 17 out of range", cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "7", "2"}), "4mm", 1, 4},
+        {"unknown size",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "2.5mm", "1", "1", "0", "1", "1",
+              "0", "3"}),
+         "2mm", 0, 3},
+        {"older file of 16 lines",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1"}),
+         "4mm", 1, 4},
+        {"line 17 not a number",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "x",
+              "2"}),
+         "4mm", 1, 4},
+        {"line 18 not a number",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "2",
+              "six"}),
+         "4mm", 2, 4},
+        {"line 17 out of range",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "7",
+              "2"}),
+         "4mm", 1, 4},
         {"short", cfg({"L", "1", "5"}), "2mm", 1, 4},
     };
     for (const auto& c : cases) {
@@ -101,7 +121,8 @@ TEST(Settings, AreRestoredBeforeThePointsAreLoaded)
 {
     // Line 15 "0": elevation 0 is kept.
     ProgramFixture f;
-    f.suite.write("dtm.cfg", cfg({"T", "252", "5", "M", "32", "1", "A", "42", "500000", "5", "2mm", "1", "1", "0", "0", "1", "1", "4"}));
+    f.suite.write("dtm.cfg", cfg({"T", "252", "5", "M", "32", "1", "A", "42", "500000", "5", "2mm",
+                                  "1", "1", "0", "0", "1", "1", "4"}));
     ASSERT_TRUE(f.start("15\r\n1000\r\n1 1 0\r\n2 1 5\r\n2 2 6\r\n"));
     EXPECT_EQ(f.program->PointCount, 3);
 }

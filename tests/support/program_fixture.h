@@ -17,7 +17,8 @@ struct ProgramFixture {
     std::unique_ptr<Program> program;
 
     explicit ProgramFixture(std::optional<std::string> firstArgument = {})
-        : program(std::make_unique<Program>(host, SuiteFolder(suite.dir()), std::move(firstArgument)))
+        : program(
+              std::make_unique<Program>(host, SuiteFolder(suite.dir()), std::move(firstArgument)))
     {
     }
 

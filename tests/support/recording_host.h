@@ -17,7 +17,7 @@ class RecordingHost : public RunHost {
 public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    std::deque<bool> answers; // answers to askYesNo, in order; Yes when empty
+    std::deque<bool> answers;                      // answers to askYesNo, in order; Yes when empty
     std::optional<std::filesystem::path> saveFile; // the save dialog's answer
     std::vector<std::string> dialogs;              // filters the save dialog was shown with
     int closes = 0;

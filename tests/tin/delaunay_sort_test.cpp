@@ -12,8 +12,7 @@ namespace {
 
 // The quicksort as the CAD side has always run it, written plainly with two
 // recursive calls: the oracle for the order of equal keys.
-template <class T, class Key>
-void referenceQuickSort(std::vector<T>& a, int lo, int hi, Key key)
+template <class T, class Key> void referenceQuickSort(std::vector<T>& a, int lo, int hi, Key key)
 {
     int i = lo, j = hi;
     const auto pivot = key(a[(lo + hi) / 2]);

@@ -50,7 +50,8 @@ TEST(TDelaunay, AFailedAllocationReportsAndLeavesAnEmptyStore)
         const double local = static_cast<double>(n + 3) * 32;
         const std::string message = e.what();
         EXPECT_EQ(message.rfind("Falta de Memória. Vertex - ", 0), 0u) << message;
-        EXPECT_NE(message.find(" - Espaço Local=93750000.09375MB - espaço Total="), std::string::npos)
+        EXPECT_NE(message.find(" - Espaço Local=93750000.09375MB - espaço Total="),
+                  std::string::npos)
             << message;
         EXPECT_DOUBLE_EQ(store.TotalBytesRequested, before + local);
         EXPECT_EQ(message.substr(message.size() - 2), "MB");

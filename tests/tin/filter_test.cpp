@@ -32,8 +32,10 @@ struct Fixture {
 
 TEST(FilterTriangles, SideLengths)
 {
-    // Sides 10, 10 and 14.14; a second triangle with a side of 10.0001; a third with two equal corners.
-    Fixture f({{0, 0}, {10, 0}, {0, 10}, {10.0001, 0}, {0, 0}}, {{1, 2, 3, 0}, {1, 4, 3, 0}, {1, 5, 2, 0}});
+    // Sides 10, 10 and 14.14; a second triangle with a side of 10.0001; a third with two equal
+    // corners.
+    Fixture f({{0, 0}, {10, 0}, {0, 10}, {10.0001, 0}, {0, 0}},
+              {{1, 2, 3, 0}, {1, 4, 3, 0}, {1, 5, 2, 0}});
     f.store.MaxDistance = 14.2;
     f.store.FilterTriangles(3, none);
     EXPECT_EQ(f.removed(1), 0);
@@ -63,8 +65,8 @@ TEST(FilterTriangles, SharpTrianglesOnlyOnTheBorder)
         std::int32_t n1, n2, n3;
         int removed;
     } cases[] = {
-        {true, -1, 5, 6, 1},  // on the border
-        {true, 4, 5, 6, 0},   // interior: all neighbours present
+        {true, -1, 5, 6, 1},    // on the border
+        {true, 4, 5, 6, 0},     // interior: all neighbours present
         {false, -1, -1, -1, 0}, // no angle test at all
     };
     for (const auto& c : cases) {

@@ -8,7 +8,10 @@
 namespace dtm {
 namespace {
 
-int sign(double v) { return (v > 0) - (v < 0); }
+int sign(double v)
+{
+    return (v > 0) - (v < 0);
+}
 
 // Near-collinear points a few ulps off the line y = x: the plain double
 // formula gets many of these wrong; integers scaled by 2^-53 give the truth.
@@ -21,7 +24,8 @@ TEST(Orient2d, MatchesExactIntegerArithmeticNearTheLine)
             const __int128 s = static_cast<__int128>(1) << 53;
             const __int128 AX = s / 2 + i, AY = s / 2 + j, B = 12 * s, C = 24 * s;
             const __int128 exact = (AX - C) * (B - C) - (AY - C) * (B - C);
-            EXPECT_EQ(sign(orient2d(ax, ay, 12, 12, 24, 24)), (exact > 0) - (exact < 0)) << i << "," << j;
+            EXPECT_EQ(sign(orient2d(ax, ay, 12, 12, 24, 24)), (exact > 0) - (exact < 0))
+                << i << "," << j;
         }
 }
 
@@ -44,9 +48,10 @@ TEST(InCircle, AgreesWithIntegerArithmeticOnRandomSmallPoints)
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> c(-20, 20);
     for (int k = 0; k < 20000; ++k) {
-        const long long ax = c(rng), ay = c(rng), bx = c(rng), by = c(rng), cx = c(rng), cy = c(rng),
-                        dx = c(rng), dy = c(rng);
-        const long long adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
+        const long long ax = c(rng), ay = c(rng), bx = c(rng), by = c(rng), cx = c(rng),
+                        cy = c(rng), dx = c(rng), dy = c(rng);
+        const long long adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx,
+                        cdy = cy - dy;
         const long long det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) +
                               (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
                               (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);

@@ -31,8 +31,8 @@ std::unique_ptr<TDelaunay> load(const std::vector<Point>& points)
     if (!points.empty())
         store->SetOrigin(points[0].e, points[0].n);
     for (const Point& p : points)
-        store->AddPoint(static_cast<double>(p.e - store->OriginX), static_cast<double>(p.n - store->OriginY),
-                        static_cast<double>(p.z));
+        store->AddPoint(static_cast<double>(p.e - store->OriginX),
+                        static_cast<double>(p.n - store->OriginY), static_cast<double>(p.z));
     return store;
 }
 
@@ -187,10 +187,14 @@ TEST(Triangulate, TheCoordinateLimitAppliesToTheFirstPoint)
 TEST(Triangulate, NegativeRelativeCoordinatesAreShifted)
 {
     // The origin comes from the first point; the others lie south-west of it.
-    auto store = load({{665000, 7195000, 1}, {664000.5L, 7194000, 2}, {664990, 7194100, 3}, {665500, 7195500, 4}});
+    auto store = load({{665000, 7195000, 1},
+                       {664000.5L, 7194000, 2},
+                       {664990, 7194100, 3},
+                       {665500, 7195500, 4}});
     std::vector<std::pair<long double, long double>> before;
     for (std::int32_t p = 1; p < store->NextPoint; ++p)
-        before.push_back({store->OriginX + store->Vertex[p].X, store->OriginY + store->Vertex[p].Y});
+        before.push_back(
+            {store->OriginX + store->Vertex[p].X, store->OriginY + store->Vertex[p].Y});
     store->Triangulate(none);
     EXPECT_EQ(std::fmod(static_cast<double>(store->OriginX), 10000.0), 0.0);
     std::vector<std::pair<long double, long double>> after;
@@ -242,10 +246,9 @@ TEST(Triangulate, ProgressAndStatusTexts)
     store->Triangulate(progress);
     EXPECT_EQ(progress.max, 30);
     EXPECT_GE(progress.polls, 30);
-    EXPECT_EQ(progress.statuses,
-              (std::vector<std::string>{"Calculando Triangulação . . .",
-                                        "Classificando Triângulos . . .",
-                                        "Filtrando Triangulação . . ."}));
+    EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Calculando Triangulação . . .",
+                                                           "Classificando Triângulos . . .",
+                                                           "Filtrando Triangulação . . ."}));
 }
 
 } // namespace

@@ -20,8 +20,9 @@ LD cross(const TVertex& o, const TVertex& a, const TVertex& b)
 // number of strict corners.
 LD hullArea(std::vector<TVertex> pts, int& corners)
 {
-    std::sort(pts.begin(), pts.end(),
-              [](const TVertex& a, const TVertex& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    std::sort(pts.begin(), pts.end(), [](const TVertex& a, const TVertex& b) {
+        return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+    });
     std::vector<TVertex> h(2 * pts.size() + 1);
     std::size_t k = 0;
     for (std::size_t i = 0; i < pts.size(); ++i) {
@@ -71,7 +72,8 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
         const int c[3] = {tri.P1, tri.P2, tri.P3};
         for (int v : c) {
             if (v < 1 || v > n) {
-                r.faults.push_back("triangle " + std::to_string(t) + " uses point " + std::to_string(v));
+                r.faults.push_back("triangle " + std::to_string(t) + " uses point " +
+                                   std::to_string(v));
                 return r;
             }
             used.insert(v);
@@ -87,8 +89,9 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
     }
     for (const auto& [edge, sides] : edges) {
         if (sides.size() > 2)
-            r.faults.push_back("edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) +
-                               " has " + std::to_string(sides.size()) + " triangles");
+            r.faults.push_back("edge " + std::to_string(edge.first) + "-" +
+                               std::to_string(edge.second) + " has " +
+                               std::to_string(sides.size()) + " triangles");
         if (sides.size() == 2) {
             const TVertex &a = store.Vertex[edge.first], &b = store.Vertex[edge.second];
             const LD s1 = cross(a, b, store.Vertex[sides[0].second]);
@@ -108,20 +111,23 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
     // Empty circumcircles, in long double with a margin for its own rounding.
     for (std::int32_t t : surface) {
         const TTriangle& tri = store.Triangle[t];
-        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
+        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2],
+                      &c = store.Vertex[tri.P3];
         const LD orient = cross(a, b, c);
         for (const TVertex& d : distinct) {
             const LD adx = static_cast<LD>(a.X) - d.X, ady = static_cast<LD>(a.Y) - d.Y;
             const LD bdx = static_cast<LD>(b.X) - d.X, bdy = static_cast<LD>(b.Y) - d.Y;
             const LD cdx = static_cast<LD>(c.X) - d.X, cdy = static_cast<LD>(c.Y) - d.Y;
-            const LD al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
+            const LD al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy,
+                     cl = cdx * cdx + cdy * cdy;
             const LD det = al * (bdx * cdy - cdx * bdy) + bl * (cdx * ady - adx * cdy) +
                            cl * (adx * bdy - bdx * ady);
             const LD perm = al * (std::fabs(bdx * cdy) + std::fabs(cdx * bdy)) +
                             bl * (std::fabs(cdx * ady) + std::fabs(adx * cdy)) +
                             cl * (std::fabs(adx * bdy) + std::fabs(bdx * ady));
             if ((orient > 0 ? det : -det) > 1e-15L * perm) {
-                r.faults.push_back("a point lies inside the circumcircle of triangle " + std::to_string(t));
+                r.faults.push_back("a point lies inside the circumcircle of triangle " +
+                                   std::to_string(t));
                 break;
             }
         }
@@ -142,9 +148,9 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
                     if (side.first != t)
                         other = side.first;
                 if (slots[e] != other)
-                    r.faults.push_back("triangle " + std::to_string(t) + " edge " + std::to_string(e) +
-                                       " links " + std::to_string(slots[e]) + ", expected " +
-                                       std::to_string(other));
+                    r.faults.push_back("triangle " + std::to_string(t) + " edge " +
+                                       std::to_string(e) + " links " + std::to_string(slots[e]) +
+                                       ", expected " + std::to_string(other));
             }
         }
     }

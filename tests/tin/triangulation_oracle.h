@@ -12,8 +12,8 @@ namespace dtm::test {
 struct OracleReport {
     std::vector<std::string> faults; // empty when the triangulation is sound
     int surfaceTriangles = 0;
-    int hullVertices = 0;      // points at corners of the convex hull
-    int distinctPoints = 0;    // points with Skip = 0
+    int hullVertices = 0;   // points at corners of the convex hull
+    int distinctPoints = 0; // points with Skip = 0
 };
 
 // Checks the surface triangles (Removed = 0) of the store: proper orientation,

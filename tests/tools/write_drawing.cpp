@@ -6,10 +6,10 @@
 //
 // Prints the number of faces written.
 #include "batch/batch_host.h"
-#include "run/program.h"
-#include "run/run.h"
 #include "dxf/drawing.h"
 #include "dxf/faces.h"
+#include "run/program.h"
+#include "run/run.h"
 
 #include <cstdio>
 #include <cstdlib>

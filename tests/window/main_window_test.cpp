@@ -1,10 +1,10 @@
 // The window driven as a user would, on the offscreen platform.
-#include "window/main_window.h"
 #include "run/program.h"
-#include "window/qt_host.h"
 #include "support/suite.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
+#include "window/main_window.h"
+#include "window/qt_host.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,11 +55,7 @@ struct Session {
         // The start routine runs right after the first show.
         QTRY_VERIFY(window->prepared());
     }
-    template <class W>
-    W* find(const char* name) const
-    {
-        return window->findChild<W*>(name);
-    }
+    template <class W> W* find(const char* name) const { return window->findChild<W*>(name); }
 };
 
 } // namespace
@@ -82,7 +78,8 @@ private slots:
         QVERIFY(s.window->calcular()->isEnabled());
         QVERIFY(s.window->calcular()->hasFocus());
         QVERIFY(s.window->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(s.window->windowTitle(), QString("Cálculo de Curvas de Nível V." DTM_VERSION_TEXT "- Sistema Lundero"));
+        QCOMPARE(s.window->windowTitle(),
+                 QString("Cálculo de Curvas de Nível V." DTM_VERSION_TEXT "- Sistema Lundero"));
     }
 
     void coupledCheckBoxes()
@@ -129,11 +126,13 @@ private slots:
         s.suite.write("dtm.dxf", "the previous drawing");
         s.host.answers = {yes};
         // The click on "Cancelar" arrives while the run lets the window process events.
-        QTimer::singleShot(0, s.window.get(), [&] { QTest::mouseClick(s.window->cancelar(), Qt::LeftButton); });
+        QTimer::singleShot(0, s.window.get(),
+                           [&] { QTest::mouseClick(s.window->cancelar(), Qt::LeftButton); });
         QTest::mouseClick(s.window->calcular(), Qt::LeftButton);
         QTRY_VERIFY(!s.window->isVisible());
         QCOMPARE(s.host.questions.size(), std::size_t{1});
-        QCOMPARE(s.host.questions[0], std::string("Cancelar o Processo: Deseja cancelar o cálculo das curvas ?"));
+        QCOMPARE(s.host.questions[0],
+                 std::string("Cancelar o Processo: Deseja cancelar o cálculo das curvas ?"));
         QCOMPARE(s.suite.read("dtm.esp"), std::string(yes ? "0" : "1"));
         if (yes)
             QCOMPARE(s.suite.read("dtm.dxf"), std::string("the previous drawing"));
@@ -161,8 +160,12 @@ private slots:
         QTest::addColumn<QString>("qm");
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QString>("process");
-        QTest::newRow("Spanish") << ":/i18n/dtm_es.qm" << "Terminar" << "LÍNEAS OBLIGATORIAS";
-        QTest::newRow("English") << ":/i18n/dtm_en.qm" << "Cancel" << "MANDATORY LINES";
+        QTest::newRow("Spanish") << ":/i18n/dtm_es.qm"
+                                 << "Terminar"
+                                 << "LÍNEAS OBLIGATORIAS";
+        QTest::newRow("English") << ":/i18n/dtm_en.qm"
+                                 << "Cancel"
+                                 << "MANDATORY LINES";
     }
 
     void translatedCaptions()
@@ -178,7 +181,8 @@ private slots:
             QCOMPARE(s.window->cancelar()->text(), cancel);
             QCOMPARE(s.find<QCheckBox>("ccb1")->text(), process);
             // The program's own texts follow too.
-            QCOMPARE(QString::fromStdString(s.program->StatusText("Deseja cancelar o cálculo das curvas ?")),
+            QCOMPARE(QString::fromStdString(
+                         s.program->StatusText("Deseja cancelar o cálculo das curvas ?")),
                      qm.contains("es") ? QString("Desea terminar el cálculo de las curvas?")
                                        : QString("Do you want to cancel the contour calculation?"));
             s.window->close();
@@ -228,7 +232,8 @@ private slots:
             QSKIP("set DTM_SCREENSHOT and DTM_EXAMPLE to take the screenshot");
         test::TempSuite suite;
         TestHost host;
-        std::filesystem::copy(example.toStdString(), suite.dir(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(example.toStdString(), suite.dir(),
+                              std::filesystem::copy_options::recursive);
         Program program(host, SuiteFolder(suite.dir()));
         TForm1 window(program);
         host.attach(&window);
