@@ -3,6 +3,42 @@
 namespace dtm {
 namespace {
 
+constexpr std::size_t kShownTextBytes = 60; // a quoted text longer than this is cut
+
+// The offending text as a message can show it: control bytes as escapes
+// ("\r", "\x01"), and cut with "..." where it runs long. UTF-8 sequences stay
+// whole.
+std::string readable(const std::string& text)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (shown.size() >= kShownTextBytes) {
+            // Never cut inside a UTF-8 sequence.
+            while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80)
+                shown.pop_back();
+            if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xC0)
+                shown.pop_back();
+            return shown + "...";
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else if (c < 0x20 || c == 0x7F) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
 std::string compose(const std::string& file, long line, const std::string& text,
                     const std::string& what)
 {
@@ -11,7 +47,7 @@ std::string compose(const std::string& file, long line, const std::string& text,
         s += ", linha " + std::to_string(line);
     s += ": ";
     if (!text.empty() || line > 0)
-        s += "\"" + text + "\" ";
+        s += "\"" + readable(text) + "\" ";
     s += what;
     return s;
 }

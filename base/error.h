@@ -8,6 +8,8 @@
 //   for a point);
 // - SurfaceError, a stage that refuses the data it was given (coordinates too
 //   large to triangulate), with the program's own Portuguese text;
+// - CancelledError, a stage stopped by the user where it has nothing partial
+//   to hand back;
 // - InternalError, a broken precondition: a fault of the program, never of
 //   the input, reported rather than left to corrupt memory.
 // The front ends catch Error, and any other std::exception as a last resort,
@@ -50,6 +52,11 @@ public:
 };
 
 class SurfaceError : public Error {
+public:
+    using Error::Error;
+};
+
+class CancelledError : public Error {
 public:
     using Error::Error;
 };

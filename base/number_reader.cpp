@@ -190,7 +190,20 @@ std::string_view NumberReader::nextToken()
     const std::size_t start = pos_;
     while (pos_ < data_.size() && !isBlank(data_[pos_]))
         ++pos_;
-    return data_.substr(start, pos_ - start);
+    lastToken_ = data_.substr(start, pos_ - start);
+    return lastToken_;
+}
+
+long countTokens(std::string_view bytes)
+{
+    long tokens = 0;
+    bool inToken = false;
+    for (const char c : bytes) {
+        const bool blank = isBlank(c);
+        tokens += !blank && !inToken ? 1 : 0;
+        inToken = !blank;
+    }
+    return tokens;
 }
 
 void NumberReader::skipRestOfLine()

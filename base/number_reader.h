@@ -53,6 +53,10 @@ public:
     long double readNumberLine();
     long readIntegerLine();
 
+    // The token the last read took, and its line.
+    std::string_view lastToken() const { return lastToken_; }
+    long lastTokenLine() const { return tokenLine_; }
+
     // Converters that name the reader's file and a given line in their errors.
     long double numberFromText(std::string_view text, long line) const;
     long integerFromText(std::string_view text, long line) const;
@@ -67,6 +71,10 @@ private:
     std::size_t pos_ = 0;
     long line_ = 1;
     long tokenLine_ = 1;
+    std::string_view lastToken_;
 };
+
+// The number of tokens (runs of anything but blanks, tabs and line ends).
+long countTokens(std::string_view bytes);
 
 } // namespace dtm

@@ -49,15 +49,14 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         const std::string arg = argv[i];
         const auto value = [&](const char* name, std::optional<std::string>& into) {
             const std::string prefix = std::string(name) + "=";
-            if (arg == name && i + 1 < argc) {
+            if (arg == name && i + 1 < argc)
                 into = argv[++i];
-                return true;
-            }
-            if (arg.rfind(prefix, 0) == 0) {
+            else if (arg.rfind(prefix, 0) == 0)
                 into = arg.substr(prefix.size());
-                return true;
-            }
-            return false;
+            else
+                return false;
+            // An empty name would quietly mean the current folder.
+            return !into->empty();
         };
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
@@ -90,11 +89,14 @@ void printReport(const dtm::Program& program)
     std::printf("Calcular: %s\n", form.Button2.Enabled ? "habilitado" : "desabilitado");
 }
 
-// Ctrl-C cancels the run as "Cancelar" answered Yes does.
+// Ctrl-C cancels the load or the run as "Cancelar" answered Yes does; one
+// before the program exists is remembered for it.
+std::atomic<bool> interrupted{false};
 std::atomic<bool>* interruptTargets[2] = {nullptr, nullptr};
 
 extern "C" void onInterrupt(int)
 {
+    interrupted.store(true);
     for (std::atomic<bool>* flag : interruptTargets)
         if (flag)
             flag->store(true);
@@ -109,6 +111,7 @@ int main(int argc, char** argv)
     if (!options)
         return exitCode;
 
+    std::signal(SIGINT, onInterrupt);
     const dtm::SuiteFolder folder =
         options->folder ? dtm::SuiteFolder(*options->folder) : dtm::SuiteFolder::fromEnvironment();
     try {
@@ -118,11 +121,29 @@ int main(int argc, char** argv)
         dtm::BatchHost host(options->quiet, true, exportFile);
         dtm::Program program(host, folder);
         host.attach(program.form);
+        interruptTargets[0] = &program.store.Cancelled;
+        interruptTargets[1] = &program.CalcTerminated;
+        struct Untarget { // the flags go with the program
+            ~Untarget() { interruptTargets[0] = interruptTargets[1] = nullptr; }
+        } untarget;
+        if (interrupted)
+            program.CalcTerminated = true;
         const auto started = std::chrono::steady_clock::now();
 
         const bool loaded = program.Start(false);
         host.finishProgress();
+        if (program.Cancelled()) {
+            std::printf("Cancelado: nenhum arquivo foi gravado.\n");
+            program.RunStatus = 0;
+            program.WriteRunStatus();
+            return 1;
+        }
         printReport(program);
+        if (loaded && program.PointCount < 3)
+            std::fprintf(stderr,
+                         "dtm-batch: %s tem %d ponto(s); são necessários pelo menos 3 para "
+                         "calcular as curvas de nível.\n",
+                         folder.file(dtm::files::kPoints).string().c_str(), program.PointCount);
         if (!loaded || !program.form.Button2.Enabled) {
             program.RunStatus = 0; // nothing was calculated: no success for the CAD side
             program.WriteRunStatus();
@@ -133,9 +154,6 @@ int main(int argc, char** argv)
             program.form.dx2.Checked = true;
             dtm::dx2Click(program.form);
         }
-        interruptTargets[0] = &program.store.Cancelled;
-        interruptTargets[1] = &program.CalcTerminated;
-        std::signal(SIGINT, onInterrupt);
         const dtm::RunOutcome outcome = dtm::Button2Click(program);
         std::signal(SIGINT, SIG_DFL);
         host.finishProgress();

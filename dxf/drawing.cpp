@@ -43,8 +43,7 @@ void removeQuietly(const std::filesystem::path& path) noexcept
 // Copies the lines of `in` to `out` with the $HANDSEED value line replaced by
 // the seed when it holds the placeholder. Only that line: a layer or style the
 // user named "DTMDAT" keeps its name.
-void copyLines(std::FILE* in, const std::filesystem::path& source, GroupWriter& out,
-               std::int32_t seed)
+void copyLines(std::FILE* in, const std::string& shownAs, GroupWriter& out, std::int32_t seed)
 {
     std::string previous[2]; // the two lines before the current one
     bool patched = false;
@@ -82,24 +81,25 @@ void copyLines(std::FILE* in, const std::filesystem::path& source, GroupWriter& 
         pending += data;
     }
     if (std::ferror(in))
-        throw IoError::fileFailure(displayName(source), "erro de leitura (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs, "erro de leitura (" + errnoText() + ").");
     if (!pending.empty())
         emit(pending);
 }
 
 // Writes `source`, patched, to `copy` with CR LF line ends. A copy left
-// incomplete by a failure is removed.
+// incomplete by a failure is removed. Messages name `shownAs`, the drawing
+// the user knows, rather than the temporary files on its way.
 void writePatchedCopy(const std::filesystem::path& source, const std::filesystem::path& copy,
-                      std::int32_t seed)
+                      std::int32_t seed, const std::string& shownAs)
 {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
     if (!in)
-        throw IoError::fileFailure(displayName(source),
+        throw IoError::fileFailure(shownAs,
                                    "não foi possível abrir o arquivo (" + errnoText() + ").");
-    auto out = std::make_unique<GroupWriter>(copy);
+    auto out = std::make_unique<GroupWriter>(copy, shownAs);
     try {
-        copyLines(in.get(), source, *out, seed);
+        copyLines(in.get(), shownAs, *out, seed);
         out->close();
     } catch (...) {
         out.reset(); // closed before it is removed, as Windows wants
@@ -155,7 +155,7 @@ void OpenDrawing(DrawingFrame& frame, const std::filesystem::path& drawing,
     d.FullDrawing = IsFullDrawing(cadVersion);
     d.OutputPath = drawing;
     d.OutputPath += ".tmp";
-    d.Output = std::make_unique<GroupWriter>(d.OutputPath);
+    d.Output = std::make_unique<GroupWriter>(d.OutputPath, displayName(drawing));
     try {
         if (!d.FullDrawing) {
             for (const std::string_view line : kShortHeader)
@@ -188,7 +188,7 @@ void CloseDrawing(DrawingFrame& frame, std::int32_t handleSeed)
                 d.Output->line(line);
         }
         d.Output->close();
-        writePatchedCopy(d.OutputPath, d.CopyPath, handleSeed);
+        writePatchedCopy(d.OutputPath, d.CopyPath, handleSeed, displayName(d.DrawingPath));
         moveOver(d.CopyPath, d.DrawingPath);
     } catch (...) {
         d.Abandon();
@@ -200,7 +200,7 @@ void CloseDrawing(DrawingFrame& frame, std::int32_t handleSeed)
 void PatchHandleSeed(const std::filesystem::path& drawing, const std::filesystem::path& copy,
                      std::int32_t seed)
 {
-    writePatchedCopy(drawing, copy, seed);
+    writePatchedCopy(drawing, copy, seed, displayName(drawing));
     moveOver(copy, drawing);
 }
 

@@ -23,12 +23,15 @@ std::string errnoText()
 
 GroupWriter::GroupWriter() = default;
 
-GroupWriter::GroupWriter(std::filesystem::path path) : path_(std::move(path))
+GroupWriter::GroupWriter(std::filesystem::path path) : GroupWriter(path, displayName(path)) {}
+
+GroupWriter::GroupWriter(std::filesystem::path path, std::string shownAs)
+    : path_(std::move(path)), shownAs_(std::move(shownAs))
 {
     errno = 0;
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_)
-        throw IoError::fileFailure(displayName(path_),
+        throw IoError::fileFailure(shownAs_,
                                    "não foi possível criar o arquivo (" + errnoText() + ").");
     buffer_.reserve(kFlushBytes + 4096);
 }
@@ -81,7 +84,7 @@ void GroupWriter::flush()
 {
     errno = 0;
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        throw IoError::fileFailure(displayName(path_), "erro de gravação (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs_, "erro de gravação (" + errnoText() + ").");
     buffer_.clear();
 }
 
@@ -94,7 +97,7 @@ void GroupWriter::close()
     file_ = nullptr;
     errno = 0;
     if (std::fclose(f) != 0)
-        throw IoError::fileFailure(displayName(path_), "erro de gravação (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs_, "erro de gravação (" + errnoText() + ").");
 }
 
 } // namespace dtm

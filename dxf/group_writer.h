@@ -61,8 +61,10 @@ class GroupWriter {
 public:
     // Keeps the lines in memory (see memory()).
     GroupWriter();
-    // Creates `path`, truncating an old file.
+    // Creates `path`, truncating an old file. Messages name `shownAs`: the
+    // file the user knows, where `path` is a temporary one on its way there.
     explicit GroupWriter(std::filesystem::path path);
+    GroupWriter(std::filesystem::path path, std::string shownAs);
     // Closes without checking; call close() to learn whether everything reached the file.
     ~GroupWriter();
     GroupWriter(const GroupWriter&) = delete;
@@ -89,6 +91,7 @@ private:
     void flush();
 
     std::filesystem::path path_;
+    std::string shownAs_;
     std::FILE* file_ = nullptr;
     std::string buffer_;
 };

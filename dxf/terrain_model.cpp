@@ -33,7 +33,7 @@ void ExportTerrainModel(TDelaunay& store, const std::filesystem::path& file, Pro
     std::filesystem::path temp = file;
     temp += ".tmp";
     try {
-        GroupWriter out(temp);
+        GroupWriter out(temp, displayName(file));
         out.line("Modelo Digital V-2");
         out.line(Integer(points));
         out.line(Integer(triangles));

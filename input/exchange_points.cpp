@@ -3,9 +3,11 @@
 #include "base/cp1252.h"
 #include "base/error.h"
 #include "base/number_reader.h"
+#include "base/progress.h"
 #include "base/text_file.h"
 #include "tin/delaunay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,6 +17,10 @@ namespace {
 constexpr std::size_t kVersionWidth = 10;    // characters of line 1 holding the CAD version
 constexpr std::int64_t kSlotsPerSegment = 5; // point slots reserved per constraint segment
 constexpr std::int64_t kSpareSlots = 3;
+constexpr long kNumbersPerPoint = 3;
+constexpr std::uint32_t kPollEvery = 65536; // triples between two looks at a cancel
+// Drawing scale denominators a drawing can have: 1:1 to 1:10 000 000.
+constexpr long double kLargestScale = 1e7L;
 
 } // namespace
 
@@ -29,7 +35,7 @@ std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& f
 
 void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
                         std::int64_t constraintSegments, bool skipZeroElevation,
-                        ExchangePoints& found)
+                        ExchangePoints& found, Progress& progress)
 {
     const std::string name = displayName(file);
 
@@ -37,17 +43,31 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
     const std::string bytes = readWholeFile(file);
     if (bytes.empty())
         throw IoError::fileFailure(name, "o arquivo está vazio.");
+    // One point a line, as the CAD side writes them; but the numbers may stand
+    // several to a line, so the store has room for every triple there is.
     const long lines = countLines(bytes);
-    store.AllocateArrays(kSlotsPerSegment * constraintSegments + lines + kSpareSlots);
+    const long triples = countTokens(bytes) / kNumbersPerPoint + 1;
+    store.AllocateArrays(kSlotsPerSegment * constraintSegments + std::max(lines, triples) +
+                         kSpareSlots);
     store.Reset();
     found.PointCount = 0;
 
     // Second pass.
     NumberReader reader(bytes, name);
     found.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
-    found.DrawingScale = reader.readNumber();
+    const long double scale = reader.readNumber();
+    // Text heights are the scale times a size on paper: a scale of 0, below
+    // 0 or out of all proportion would write labels no one can read.
+    if (!(scale > 0 && scale <= kLargestScale))
+        throw IoError(name, reader.lastToken().empty() ? 2 : reader.lastTokenLine(),
+                      cp1252::toUtf8(reader.lastToken()),
+                      "não é uma escala de desenho válida: o denominador da escala precisa ser "
+                      "maior que 0 e no máximo 10000000.");
+    found.DrawingScale = scale;
 
-    while (!reader.eof()) {
+    for (std::uint32_t triple = 1; !reader.eof(); ++triple) {
+        if (triple % kPollEvery == 0 && progress.poll())
+            throw CancelledError("Leitura dos pontos cancelada.");
         const long double e = reader.readNumber();
         const long double n = reader.readNumber();
         const long double z = reader.readNumber();

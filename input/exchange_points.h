@@ -13,6 +13,7 @@
 
 namespace dtm {
 
+class Progress;
 class TDelaunay;
 
 // What a load found besides the points.
@@ -34,10 +35,11 @@ std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& f
 // `constraintSegments` to come; fills `found` as it reads, with the elevation
 // range widened from the values it holds. With `skipZeroElevation`, points of
 // elevation 0 are left out and counted. Throws IoError on a missing file or a
-// bad number, and StoreError when the points do not fit; the points read
-// until then stay in the store and in `found`.
+// bad number, StoreError when the points do not fit, and CancelledError when
+// `progress` polls true (every 65536 points); the points read until then stay
+// in the store and in `found`.
 void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
                         std::int64_t constraintSegments, bool skipZeroElevation,
-                        ExchangePoints& found);
+                        ExchangePoints& found, Progress& progress);
 
 } // namespace dtm

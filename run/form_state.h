@@ -23,6 +23,9 @@ struct TLabel : TControl {
 
 struct TEdit : TControl {
     std::string Text;
+    // Where Text was read from ("dtm.cfg, linha 3"), so that a bad value can
+    // be found there; empty once the user has typed in the edit.
+    std::string Origin;
 };
 
 struct TCheckBox : TControl {

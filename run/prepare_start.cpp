@@ -29,6 +29,20 @@ void hideBorderElimination(FormState& form)
     cbebClick(form);
 }
 
+// Loading has no window to show progress in yet; it only looks whether the
+// run was cancelled (dtm-batch's Ctrl-C), without handling input.
+class LoadCheck final : public Progress {
+public:
+    explicit LoadCheck(const Program& program) : program_(program) {}
+    void status(const std::string&) override {}
+    void range(int, int) override {}
+    void position(int) override {}
+    bool poll() override { return program_.Cancelled(); }
+
+private:
+    const Program& program_;
+};
+
 // dtm.dat into the store, sized for the constraint segments too. What was
 // read stays in the program when the load fails part-way.
 void loadExchangePoints(Program& program)
@@ -54,8 +68,9 @@ void loadExchangePoints(Program& program)
         program.ElevationMax = std::max(program.ElevationMax, found.ElevationMax);
     };
     try {
+        LoadCheck check(program);
         LoadExchangePoints(program.store, folder.file(files::kPoints), segments,
-                           program.form.cbtc0.Checked, found);
+                           program.form.cbtc0.Checked, found, check);
     } catch (...) {
         take();
         throw;

@@ -87,6 +87,7 @@ public:
     std::int32_t LevelIndex = 0;       // the level being traced and written
     std::string CurLayer;              // its layer; a master level when it is MasterLayer
     std::int32_t CurvesWritten = 0;    // contour entities written by this run
+    bool CurveMarkerWritten = false;   // dtm.cur holds "eof" for this run
     std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
     bool RunStarted = false;           // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;

@@ -23,6 +23,15 @@ void checkLevelTable(const Program& program, const RunSettings& settings)
 {
     if (!program.LevelsFromIntervals || program.PointCount <= 0)
         return;
+    // Beyond some magnitude adding the interval no longer changes an
+    // elevation: there are no levels to count, however many one might say.
+    const long double start = LevelTableStart(program.ElevationMin, settings.MasterInterval);
+    if (!(start + settings.AuxInterval > start) ||
+        !(program.ElevationMax + 1 > program.ElevationMax))
+        throw SettingRefused("As cotas vão de " + General(program.ElevationMin) + " a " +
+                             General(program.ElevationMax) +
+                             ": grandes demais para curvas de nível com intervalo de " +
+                             program.form.Edit2.Text + ".");
     const long double levels = LevelCount(program.ElevationMin, program.ElevationMax,
                                           settings.MasterInterval, settings.AuxInterval);
     if (levels > kMaxContourLevels)
@@ -83,6 +92,20 @@ RunOutcome exportPath(Program& program)
     return RunOutcome::Finished;
 }
 
+// dtm.cur holds "eof" after every run, whether tracing came to its end or not.
+// Tracing writes it; a run that never got there, or failed, writes it here,
+// as well as it can: the run's own outcome is what the user must hear of.
+void finishCurveMarker(Program& program) noexcept
+{
+    if (program.CurveMarkerWritten)
+        return;
+    try {
+        writeFileAtomically(program.folder.file(files::kCurveMarker), "eof\r\n");
+        program.CurveMarkerWritten = true;
+    } catch (const std::exception&) {
+    }
+}
+
 } // namespace
 
 void OpenDrawing(Program& program)
@@ -135,6 +158,15 @@ void PrepareSurface(Program& program)
     store.Triangulate(program.progress);
     // Not built yet: trimming the surface to the limit and the exclusion areas.
     program.SurfaceTriangles = SurfaceTriangleCount(store);
+    if (program.SurfaceTriangles == 0 && !program.Cancelled())
+        throw SurfaceError(
+            PointsSpanAnArea(store)
+                ? program.StatusText(
+                      "Nenhum triângulo restou na superfície depois de eliminados os "
+                      "de lado maior que \"Dist. Máxima:\" (%s) e os das bordas.",
+                      General(settings.MaxDistance))
+                : "Os pontos estão todos alinhados ou coincidem: não formam nenhum triângulo, e "
+                  "não há superfície para as curvas de nível.");
 }
 
 RunOutcome RunCalculation(Program& program)
@@ -152,8 +184,10 @@ RunOutcome RunCalculation(Program& program)
             program.Settings.DrawToCad ? drawingPath(program) : exportPath(program);
         if (outcome == RunOutcome::Cancelled)
             program.RunStatus = 0;
+        finishCurveMarker(program);
         return outcome;
     } catch (const std::exception& e) {
+        finishCurveMarker(program);
         // The output is incomplete: never report it to the CAD side as done.
         // Anything but an Error is a fault of the program, reported the same way
         // so that the run still ends with its status for the CAD side.

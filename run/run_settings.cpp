@@ -11,15 +11,20 @@ namespace {
 
 enum class Rule { Any, Positive };
 
+// A text read from a file names its place there, as every message about a file does.
+std::string refusal(const TEdit& edit, const char* what, const char* fault)
+{
+    const std::string text = std::string(what) + " = \"" + edit.Text + "\" " + fault;
+    return edit.Origin.empty() ? text : edit.Origin + ": " + text;
+}
+
 long double numberOf(const TEdit& edit, const char* what, Rule rule)
 {
     const auto v = parseNumber(trimBlanks(edit.Text));
     if (!v)
-        throw SettingRefused(std::string(what) + " = \"" + edit.Text +
-                             "\" não é um número válido.");
+        throw SettingRefused(refusal(edit, what, "não é um número válido."));
     if (rule == Rule::Positive && !(*v > 0))
-        throw SettingRefused(std::string(what) + " = \"" + edit.Text +
-                             "\" precisa ser maior que zero.");
+        throw SettingRefused(refusal(edit, what, "precisa ser maior que zero."));
     return *v;
 }
 

@@ -26,14 +26,17 @@ constexpr std::size_t kFirstCheckLine = 12;
 void RestoreSettings(Program& program)
 {
     FormState& form = program.form;
-    const std::vector<std::string> lines =
-        splitLines(readWholeFile(program.folder.file(files::kSettings)));
+    const auto path = program.folder.file(files::kSettings);
+    const std::vector<std::string> lines = splitLines(readWholeFile(path));
     const auto line = [&](std::size_t n) {
         return n <= lines.size() ? lines[n - 1] : std::string();
     };
 
-    for (std::size_t i = 0; i < kEditLines.size(); ++i)
-        (form.*kEditLines[i]).Text = cp1252::toUtf8(line(i + 1));
+    for (std::size_t i = 0; i < kEditLines.size(); ++i) {
+        TEdit& edit = form.*kEditLines[i];
+        edit.Text = cp1252::toUtf8(line(i + 1));
+        edit.Origin = displayName(path) + ", linha " + std::to_string(i + 1);
+    }
 
     form.cbb.ItemIndex = kDefaultTextSize;
     for (std::size_t i = 0; i < form.cbb.Items.size(); ++i)

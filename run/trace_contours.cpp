@@ -72,6 +72,7 @@ void TraceContours(Program& program)
     }
     marker.line("eof");
     marker.close();
+    program.CurveMarkerWritten = true;
 }
 
 } // namespace dtm

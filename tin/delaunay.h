@@ -182,4 +182,7 @@ private:
 // Triangles 1..TriangleCount with Removed = 0.
 std::int32_t SurfaceTriangleCount(const TDelaunay& store);
 
+// Whether points 1..NextPoint-1 hold three that do not lie on one line (exactly).
+bool PointsSpanAnArea(const TDelaunay& store);
+
 } // namespace dtm

@@ -2,6 +2,7 @@
 #include "tin/delaunay.h"
 
 #include "base/progress.h"
+#include "tin/predicates.h"
 
 #include <cmath>
 
@@ -109,6 +110,22 @@ std::int32_t SurfaceTriangleCount(const TDelaunay& store)
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t)
         n += store.Triangle[t].Removed == 0 ? 1 : 0;
     return n;
+}
+
+bool PointsSpanAnArea(const TDelaunay& store)
+{
+    const std::int32_t n = store.NextPoint - 1;
+    std::int32_t a = 1, b = 0;
+    for (std::int32_t p = 2; p <= n && b == 0; ++p)
+        if (store.Vertex[p].X != store.Vertex[a].X || store.Vertex[p].Y != store.Vertex[a].Y)
+            b = p;
+    if (b == 0)
+        return false;
+    const TVertex &va = store.Vertex[a], &vb = store.Vertex[b];
+    for (std::int32_t p = b + 1; p <= n; ++p)
+        if (orient2d(va.X, va.Y, vb.X, vb.Y, store.Vertex[p].X, store.Vertex[p].Y) != 0)
+            return true;
+    return false;
 }
 
 void TDelaunay::SortAndLinkTriangles(std::int32_t lo, std::int32_t hi)

@@ -315,5 +315,17 @@
         <source>Ajuda</source>
         <translation>Help</translation>
     </message>
+    <message>
+        <source>Nenhum triângulo restou na superfície depois de eliminados os de lado maior que &quot;Dist. Máxima:&quot; (%s) e os das bordas.</source>
+        <translation>No triangle was left in the surface after removing those with a side longer than &quot;Max. Distance:&quot; (%s) and those on the borders.</translation>
+    </message>
+    <message>
+        <source>Os pontos estão todos alinhados ou coincidem: não formam nenhum triângulo, e não há superfície para as curvas de nível.</source>
+        <translation>The points all lie on one line or coincide: they form no triangle, and there is no surface for the contour lines.</translation>
+    </message>
+    <message>
+        <source>Leitura dos pontos cancelada.</source>
+        <translation>Reading of the points cancelled.</translation>
+    </message>
 </context>
 </TS>

@@ -315,5 +315,17 @@
         <source>Ajuda</source>
         <translation>Ayuda</translation>
     </message>
+    <message>
+        <source>Nenhum triângulo restou na superfície depois de eliminados os de lado maior que &quot;Dist. Máxima:&quot; (%s) e os das bordas.</source>
+        <translation>No quedó ningún triángulo en la superficie después de eliminar los de lado mayor que &quot;Dist. Máxima:&quot; (%s) y los de los bordes.</translation>
+    </message>
+    <message>
+        <source>Os pontos estão todos alinhados ou coincidem: não formam nenhum triângulo, e não há superfície para as curvas de nível.</source>
+        <translation>Los puntos están todos alineados o coinciden: no forman ningún triángulo, y no hay superficie para las curvas de nivel.</translation>
+    </message>
+    <message>
+        <source>Leitura dos pontos cancelada.</source>
+        <translation>Lectura de los puntos cancelada.</translation>
+    </message>
 </context>
 </TS>

@@ -140,8 +140,10 @@ QLineEdit* TForm1::bindEdit(TEdit& edit, const char* name)
 {
     auto* w = new QLineEdit;
     w->setObjectName(name);
-    connect(w, &QLineEdit::textEdited, this,
-            [&edit](const QString& text) { edit.Text = fromQ(text); });
+    connect(w, &QLineEdit::textEdited, this, [&edit](const QString& text) {
+        edit.Text = fromQ(text);
+        edit.Origin.clear();
+    });
     refreshers_.push_back([w, &edit] {
         if (fromQ(w->text()) != edit.Text)
             w->setText(toQ(edit.Text));

@@ -56,6 +56,72 @@ check "missing dtm.dat exits 1" test $rc -eq 1
 check "missing dtm.dat is named" grep -q 'dtm.dat: não foi possível abrir o arquivo' "$work/err"
 check "missing dtm.dat leaves 0 in dtm.esp" test "$(cat "$work/empty/dtm.esp")" = 0
 
+# Bad surveys and settings: each says why (on stderr, naming the file and
+# line where there is one), exits 1, leaves 0 in dtm.esp and the previous
+# drawing as it was.
+grid() { # the dtm.dat of a small 10 m grid around E 660000 N 7196000
+    printf '15\r\n1000\r\n'
+    for i in 0 1 2 3 4 5; do for j in 0 1 2 3 4 5; do
+        printf '%s %s %s\r\n' $((660000 + 10 * i)) $((7196000 + 10 * j)) $((800 + i + j))
+    done; done
+}
+line_of() { # n points on one line
+    printf '15\r\n1000\r\n'
+    for i in $(seq 1 "$1"); do printf '%s %s 800\r\n' $((660000 + 10 * i)) $((7196000 + 5 * i)); done
+}
+high() { printf '15\r\n1000\r\n660000 7196000 100000.5\r\n660010 7196000 2\r\n660003 7196008 3\r\n660009 7196009 4\r\n'; }
+repeated() { printf '15\r\n1000\r\n'; for i in $(seq 1 10); do printf '660000 7196000 800\r\n'; done; }
+scale() { printf '15\r\n%s\r\n660000 7196000 800\r\n660010 7196000 801\r\n660000 7196010 802\r\n' "$1"; }
+two() { printf '15\r\n1000\r\n660000 7196000 800\r\n660010 7196000 801\r\n'; }
+huge() { printf '15\r\n1000\r\n1 1 1e25\r\n11 1 1e25\r\n1 11 1e25\r\n'; }
+cr_only() { printf '15\r1000\r660000 7196000 800\r'; }
+cfg() { # the settings with line 3 (the master interval) replaced
+    printf 'Triangulacao\r\n252\r\n%s\r\nCurvas_Mestras\r\n32\r\n1\r\nCurvas_Auxiliares\r\n42\r\n500000\r\n5\r\n' "$1"
+}
+bad_case() { # name, expected text on stderr, maker of dtm.dat [, dtm.cfg text]
+    local name=$1 expected=$2 maker=$3
+    local dir="$work/bad-$name"
+    mkdir "$dir"
+    $maker >"$dir/dtm.dat"
+    [ $# -ge 4 ] && printf '%s' "$4" >"$dir/dtm.cfg"
+    echo "previous" >"$dir/dtm.dxf"
+    "$batch" --folder "$dir" --quiet >"$dir/out" 2>"$dir/err"
+    local rc=$?
+    check "$name: exits 1" test $rc -eq 1
+    check "$name: says why" grep -qF -- "$expected" "$dir/err"
+    check "$name: leaves 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
+    check "$name: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+    check "$name: leaves no temporary file" test ! -e "$dir/dtm.dxf.tmp" -a ! -e "$dir/dtm2.dat"
+}
+bad_case "coordinates too high" "Triangulação não pode ser realizada com valores de coordenadas muito altos." high "$(cfg 5 | sed 's/^1\r$/20\r/')"
+bad_case "50 points on a line" "Os pontos estão todos alinhados ou coincidem" "line_of 50"
+bad_case "3 points on a line" "Os pontos estão todos alinhados ou coincidem" "line_of 3"
+bad_case "one point ten times" "Os pontos estão todos alinhados ou coincidem" repeated
+bad_case "every triangle filtered" "Nenhum triângulo restou na superfície" grid "$(cfg 5 | sed 's/^500000\r$/1\r/')"
+bad_case "scale 0" "dtm.dat, linha 2: \"0\" não é uma escala de desenho válida" "scale 0"
+bad_case "negative scale" "dtm.dat, linha 2: \"-2\" não é uma escala de desenho válida" "scale -2"
+bad_case "huge scale" "dtm.dat, linha 2: \"1e300\" não é uma escala de desenho válida" "scale 1e300"
+bad_case "two points" "tem 2 ponto(s); são necessários pelo menos 3" two
+bad_case "elevations of 1e25" "As cotas vão de 1E25 a 1E25: grandes demais" huge
+bad_case "CR-only line ends" 'dtm.dat, linha 1: "15\r1000\r66" não é um número válido.' cr_only
+bad_case "bad master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"abc\" não é um número válido." grid "$(cfg abc)"
+bad_case "zero master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"0\" precisa ser maior que zero." grid "$(cfg 0)"
+
+# A binary dtm.cfg: the quoted text is cut to a readable length.
+mkdir "$work/binary"
+grid >"$work/binary/dtm.dat"
+head -c 3000 /dev/urandom | tr -d '\n' >"$work/binary/dtm.cfg"
+"$batch" --folder "$work/binary" --quiet >"$work/out" 2>"$work/err"
+check "a binary dtm.cfg exits 1" test $? -eq 1
+check "a binary dtm.cfg gives a short message" test "$(wc -c <"$work/err")" -lt 400
+
+# Several points on one line of dtm.dat are read as the README says.
+mkdir "$work/oneline"
+{ grid | head -n 2; grid | tail -n +3 | tr -d '\r' | tr '\n' ' '; printf '\r\n'; } >"$work/oneline/dtm.dat"
+"$batch" --folder "$work/oneline" --quiet >"$work/out" 2>"$work/err"
+check "points on one line: exits 0" test $? -eq 0
+check "points on one line: all 36 are read" grep -q '^Num. Pontos: 36$' "$work/out"
+
 # LUNDERO_DIR chooses the folder when --folder is absent.
 LUNDERO_DIR="$work/example" "$batch" --quiet >"$work/out" 2>&1
 check "LUNDERO_DIR is the default folder" grep -q "^Pasta: $work/example$" "$work/out"
@@ -64,6 +130,10 @@ check "LUNDERO_DIR is the default folder" grep -q "^Pasta: $work/example$" "$wor
 check "--help exits 0" test $? -eq 0
 "$batch" --bogus >"$work/out" 2>&1
 check "an unknown option exits 2" test $? -eq 2
+"$batch" --folder= >"$work/out" 2>&1
+check "an empty --folder= exits 2" test $? -eq 2
+"$batch" --folder "" >"$work/out" 2>&1
+check "an empty --folder exits 2" test $? -eq 2
 
 echo "$failures failed"
 test $failures -eq 0

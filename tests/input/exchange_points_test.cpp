@@ -1,5 +1,8 @@
+#include "base/error.h"
 #include "input/exchange_points.h"
 #include "support/program_fixture.h"
+#include "support/recording_progress.h"
+#include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
 
@@ -113,20 +116,37 @@ TEST(LoadExchangePoints, AHeaderWithoutPointsIsNoError)
     EXPECT_TRUE(f.host.messages.empty());
 }
 
-TEST(LoadExchangePoints, MorePointsThanLinesStopsOnceWithTheStoreIntact)
+TEST(LoadExchangePoints, SeveralPointsOnALineAllFindRoom)
 {
-    // Four lines size the store for 4 + 3 + 3 slots; twenty points share line 3.
+    // Four lines, twenty-one points: the numbers may stand several to a line.
     std::string dat = "15\r\n1000\r\n";
     for (int i = 1; i <= 20; ++i)
         dat += std::to_string(i) + " " + std::to_string(i * 2) + " 5 ";
     dat += "\r\n1 1 1\r\n";
     ProgramFixture f;
-    EXPECT_FALSE(f.start(dat));
-    ASSERT_EQ(f.host.messages.size(), 1u);
-    EXPECT_EQ(f.host.messages[0], "Falta espaço para incluir ponto!!!");
-    EXPECT_EQ(f.program->store.NextPoint, f.program->store.PointCapacity);
-    EXPECT_EQ(f.program->form.Label5.Caption, std::to_string(f.program->store.PointCapacity - 1));
-    EXPECT_FALSE(f.program->form.Button2.Enabled);
+    EXPECT_TRUE(f.start(dat));
+    EXPECT_TRUE(f.host.messages.empty()) << f.host.messages[0];
+    EXPECT_EQ(f.program->PointCount, 21);
+    EXPECT_EQ(f.program->store.NextPoint, 22);
+    EXPECT_TRUE(f.program->form.Button2.Enabled);
+}
+
+TEST(LoadExchangePoints, ACancelStopsALongLoad)
+{
+    test::TempSuite suite;
+    std::string dat = "15\r\n1000\r\n";
+    for (int i = 0; i < 70000; ++i)
+        dat +=
+            std::to_string(660000 + i % 300) + " " + std::to_string(7196000 + i / 300) + " 800\r\n";
+    suite.write("dtm.dat", dat);
+    TDelaunay store;
+    ExchangePoints found;
+    test::RecordingProgress progress;
+    progress.cancelled = true;
+    EXPECT_THROW(LoadExchangePoints(store, suite.path("dtm.dat"), 0, true, found, progress),
+                 CancelledError);
+    EXPECT_EQ(progress.polls, 1);
+    EXPECT_EQ(found.PointCount, 65535); // read until the first look
 }
 
 } // namespace

@@ -95,9 +95,8 @@ TEST(Run, CancelDuringEachLongStage)
                 EXPECT_TRUE(f.drawingEnds());
                 EXPECT_TRUE(f.suite.exists("dtm.cfg"));
             }
-            if (std::string(stage) == "Desenhando Curvas de Nível . . .") {
-                EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n") << yes;
-            }
+            // Cancelled or not, wherever it stopped.
+            EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n") << stage << yes;
         }
     }
 }
@@ -156,14 +155,14 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
     for (const auto& c : cases) {
         Loaded f;
         f.suite.write("dtm.dxf", "the previous drawing");
-        f.p().form.*c.edit = TEdit{{}, c.text};
+        f.p().form.*c.edit = TEdit{{}, c.text, ""};
         EXPECT_EQ(Button2Click(f.p()), RunOutcome::Refused) << c.text;
         EXPECT_EQ(f.host.messages, std::vector<std::string>{c.message});
         EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
         EXPECT_FALSE(f.suite.exists("dtm.cfg"));
         EXPECT_EQ(f.host.closes, 0); // the window stays for a correction
         EXPECT_TRUE(f.p().form.Button2.Enabled);
-        (f.p().form.*c.edit).Text = "5";
+        (f.p().form.*c.edit).Text = "50";
         EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished); // and then runs
     }
 }
@@ -188,6 +187,9 @@ TEST(Run, AnOutputErrorIsNoSuccess)
     EXPECT_EQ(f.p().RunStatus, 0);
     ASSERT_EQ(f.host.messages.size(), 1u);
     EXPECT_NE(f.host.messages[0].find("dtm.dxf"), std::string::npos) << f.host.messages[0];
+    // The file the user knows, not the temporary one on its way.
+    EXPECT_EQ(f.host.messages[0].find(".tmp"), std::string::npos) << f.host.messages[0];
+    EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n");
     EXPECT_EQ(f.host.closes, 1);
     EXPECT_FALSE(f.suite.exists("dtm.cfg"));
 }
