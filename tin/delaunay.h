@@ -182,6 +182,11 @@ private:
 // Triangles 1..TriangleCount with Removed = 0.
 std::int32_t SurfaceTriangleCount(const TDelaunay& store);
 
+// The stored point nearest to (x, y), in the store's relative coordinates:
+// plane distance over points 1..NextPoint-1 (Skip not consulted), the first of
+// equally near points winning; 0 when the store holds no point.
+std::int32_t NearestPoint(const TDelaunay& store, double x, double y);
+
 // Whether points 1..NextPoint-1 hold three that do not lie on one line (exactly).
 bool PointsSpanAnArea(const TDelaunay& store);
 

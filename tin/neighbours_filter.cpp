@@ -112,6 +112,20 @@ std::int32_t SurfaceTriangleCount(const TDelaunay& store)
     return n;
 }
 
+std::int32_t NearestPoint(const TDelaunay& store, double x, double y)
+{
+    std::int32_t best = 0;
+    double bestDistance = 1e99;
+    for (std::int32_t p = 1; p < store.NextPoint; ++p) {
+        const double d = std::hypot(store.Vertex[p].X - x, store.Vertex[p].Y - y);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
 bool PointsSpanAnArea(const TDelaunay& store)
 {
     const std::int32_t n = store.NextPoint - 1;
