@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/number_forms.h"
 #include "base/text_file.h"
+#include "contour/constraint_lines.h"
+#include "contour/limit_areas.h"
 #include "contour/trace.h"
 #include "dxf/drawing.h"
 #include "dxf/faces.h"
@@ -139,6 +141,19 @@ void WriteTriangulationFaces(Program& program)
                             program.progress);
 }
 
+namespace {
+
+// A surface without a triangle can give no contour: the run stops with the
+// reason rather than hand the CAD side an empty drawing.
+void refuseAnEmptySurface(Program& program, const std::string& reason)
+{
+    program.SurfaceTriangles = SurfaceTriangleCount(program.store);
+    if (program.SurfaceTriangles == 0 && !program.Cancelled())
+        throw SurfaceError(reason);
+}
+
+} // namespace
+
 void PrepareSurface(Program& program)
 {
     const RunSettings& settings = program.Settings;
@@ -152,21 +167,44 @@ void PrepareSurface(Program& program)
     store.MaxDistance = settings.MaxDistance;
     store.EliminateBorders = settings.EliminateBorders;
     store.EnforceLines = settings.UseBreakLines;
-    // Not built yet: reading the constraint polylines into the store.
+    const SuiteFolder& folder = program.folder;
+    // Curves selected in the drawing replace the points, to be re-interpolated.
+    const bool selectedCurves = settings.SimplifyCurves && !program.SimplifyButtonUsed;
+    if (selectedCurves) {
+        ReadConstraintCurves(store, folder.file(files::kBreakLines), settings.SimplifyTolerance);
+        form.Label5.Caption = std::to_string(store.NextPoint - 1);
+        program.host.repaint();
+    } else if (store.EnforceLines) {
+        ReadConstraintLines(store, {folder.file(files::kBreakLines), folder.file(files::kLimit),
+                                    folder.file(files::kExclusionAreas)});
+    }
     store.SortPointsByX(1, store.NextPoint - 1);
     // Not built yet: the duplicate-point report, which asks whether to go on.
     store.Triangulate(program.progress);
-    // Not built yet: trimming the surface to the limit and the exclusion areas.
-    program.SurfaceTriangles = SurfaceTriangleCount(store);
-    if (program.SurfaceTriangles == 0 && !program.Cancelled())
-        throw SurfaceError(
-            PointsSpanAnArea(store)
-                ? program.StatusText(
-                      "Nenhum triângulo restou na superfície depois de eliminados os "
-                      "de lado maior que \"Dist. Máxima:\" (%s) e os das bordas.",
-                      General(settings.MaxDistance))
-                : "Os pontos estão todos alinhados ou coincidem: não formam nenhum triângulo, e "
-                  "não há superfície para as curvas de nível.");
+    refuseAnEmptySurface(
+        program, PointsSpanAnArea(store)
+                     ? program.StatusText("Nenhum triângulo restou na superfície depois de "
+                                          "eliminados os de lado maior que \"Dist. Máxima:\" "
+                                          "(%s) e os das bordas.",
+                                          General(settings.MaxDistance))
+                     : "Os pontos estão todos alinhados ou coincidem: não formam "
+                       "nenhum triângulo, e não há superfície para as curvas de "
+                       "nível.");
+    if (settings.UseLimit && !program.Cancelled()) {
+        ApplyContourLimit(store, folder.file(files::kLimit), program.progress);
+        refuseAnEmptySurface(program,
+                             program.StatusText("Nenhum triângulo da superfície fica dentro do "
+                                                "limite das curvas (%s).",
+                                                displayName(folder.file(files::kLimit))));
+    }
+    if (settings.UseExclusionAreas && !program.Cancelled()) {
+        ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress);
+        refuseAnEmptySurface(
+            program, program.StatusText("As áreas de exclusão (%s) cobrem toda a superfície.",
+                                        displayName(folder.file(files::kExclusionAreas))));
+    }
+    if (settings.UseLinhasQuebra)
+        ApplyBreakLineOption();
 }
 
 RunOutcome RunCalculation(Program& program)

@@ -327,5 +327,13 @@
         <source>Leitura dos pontos cancelada.</source>
         <translation>Reading of the points cancelled.</translation>
     </message>
+    <message>
+        <source>Nenhum triângulo da superfície fica dentro do limite das curvas (%s).</source>
+        <translation>No triangle of the surface lies inside the contour limit (%s).</translation>
+    </message>
+    <message>
+        <source>As áreas de exclusão (%s) cobrem toda a superfície.</source>
+        <translation>The exclusion areas (%s) cover the whole surface.</translation>
+    </message>
 </context>
 </TS>

@@ -327,5 +327,13 @@
         <source>Leitura dos pontos cancelada.</source>
         <translation>Lectura de los puntos cancelada.</translation>
     </message>
+    <message>
+        <source>Nenhum triângulo da superfície fica dentro do limite das curvas (%s).</source>
+        <translation>Ningún triángulo de la superficie queda dentro del límite de las curvas (%s).</translation>
+    </message>
+    <message>
+        <source>As áreas de exclusão (%s) cobrem toda a superfície.</source>
+        <translation>Las áreas de exclusión (%s) cubren toda la superficie.</translation>
+    </message>
 </context>
 </TS>

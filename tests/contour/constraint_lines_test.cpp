@@ -1,8 +1,11 @@
 #include "base/error.h"
 #include "contour/constraint_lines.h"
 #include "support/suite.h"
+#include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace dtm {
 namespace {
@@ -28,9 +31,9 @@ TEST(CountConstraintSegments, CountsEveryPolylineOfTheThreeFiles)
     EXPECT_EQ(CountConstraintSegments(constraintFiles(suite)), 3 + 4);
 }
 
-TEST(PlainPolylineReader, ReadsRecordsWithAbsoluteCoordinates)
+TEST(PolylineReader, ReadsRecordsWithAbsoluteCoordinates)
 {
-    PlainPolylineReader reader("2\r\n660000.5\r\n7196000.25\r\n660010\r\n7196010\r\n", "dtm.arr");
+    PolylineReader reader("2\r\n660000.5\r\n7196000.25\r\n660010\r\n7196010\r\n", "dtm.arr");
     long n = 0;
     std::vector<PolylinePoint> points;
     ASSERT_TRUE(reader.next(n, points));
@@ -42,7 +45,7 @@ TEST(PlainPolylineReader, ReadsRecordsWithAbsoluteCoordinates)
     EXPECT_FALSE(reader.next(n, points));
 }
 
-TEST(PlainPolylineReader, BadRecordsNameFileAndLine)
+TEST(PolylineReader, BadRecordsNameFileAndLine)
 {
     const struct {
         const char* data;
@@ -54,7 +57,7 @@ TEST(PlainPolylineReader, BadRecordsNameFileAndLine)
         {"2\r\n1\r\n2,5\r\n3\r\n4\r\n", 3, "2,5"},  // a decimal comma
     };
     for (const auto& c : cases) {
-        PlainPolylineReader reader(c.data, "dtm.obg");
+        PolylineReader reader(c.data, "dtm.obg");
         long n = 0;
         std::vector<PolylinePoint> points;
         try {
@@ -67,6 +70,98 @@ TEST(PlainPolylineReader, BadRecordsNameFileAndLine)
             EXPECT_EQ(e.text(), c.text) << c.data;
         }
     }
+}
+
+TEST(PolylineReader, CountsBelowOneAndHeadersOfTheWrongFormAreRefused)
+{
+    const struct {
+        const char* data;
+        PolylineHeader header;
+        long line;
+        const char* text;
+    } cases[] = {
+        {"2\r\n1\r\n2\r\n3\r\n4\r\n0\r\n", PolylineHeader::Count, 6, "0"},
+        {"\r\n", PolylineHeader::Count, 0, nullptr}, // an empty first line: no polylines
+        {"-3\r\n1\r\n2\r\n", PolylineHeader::Count, 1, "-3"},
+        {"0;105.5\r\n", PolylineHeader::CountAndElevation, 1, "0;105.5"},
+        {"4\r\n1\r\n2\r\n", PolylineHeader::CountAndElevation, 1, "4"},
+        {"2;abc\r\n1\r\n2\r\n3\r\n4\r\n", PolylineHeader::CountAndElevation, 1, "abc"},
+    };
+    for (const auto& c : cases) {
+        PolylineReader reader(c.data, "dtm.obg", c.header);
+        long n = 0;
+        std::vector<PolylinePoint> points;
+        try {
+            while (reader.next(n, points)) {
+            }
+            EXPECT_EQ(c.text, nullptr) << "no error for " << c.data;
+        } catch (const IoError& e) {
+            ASSERT_NE(c.text, nullptr) << e.what();
+            EXPECT_EQ(e.line(), c.line) << c.data;
+            EXPECT_EQ(e.text(), c.text) << c.data;
+        }
+    }
+}
+
+TEST(CountConstraintSegments, ReadsElevationHeadersToo)
+{
+    TempSuite suite;
+    suite.write("dtm.obg", "4;0\r\n1\r\n1\r\n2\r\n2\r\n3\r\n3\r\n4\r\n4\r\n"
+                           "  2 ; 105.5\r\n5\r\n5\r\n6\r\n6\r\n");
+    EXPECT_EQ(CountConstraintSegments(constraintFiles(suite)), 3 + 1);
+}
+
+// A store with its origin at E 660000 N 7190000 and room for a few segments and points.
+std::unique_ptr<TDelaunay> smallStore()
+{
+    auto store = std::make_unique<TDelaunay>();
+    store->AllocateArrays(20);
+    store->Reset();
+    store->SetOrigin(660000, 7196000);
+    return store;
+}
+
+TEST(ReadConstraintLines, SegmentsOfEveryFileInOrderRelativeToTheOrigin)
+{
+    TempSuite suite;
+    suite.write("dtm.obg", "3\r\n660001\r\n7190002\r\n660003\r\n7190004\r\n660005\r\n7190006\r\n"
+                           "1\r\n660100\r\n7190100\r\n");
+    suite.write("dtm.exc", "2\r\n660010\r\n7190020\r\n660030\r\n7190040\r\n");
+    auto store = smallStore();
+    ReadConstraintLines(*store, constraintFiles(suite)); // dtm.arr is missing
+    ASSERT_EQ(store->NextLine, 4);
+    const double expected[3][4] = {{1, 2, 3, 4}, {3, 4, 5, 6}, {10, 20, 30, 40}};
+    for (int s = 0; s < 3; ++s) {
+        const TLinha& l = store->Linhas[s + 1];
+        EXPECT_EQ(l.X1, expected[s][0]) << s;
+        EXPECT_EQ(l.Y1, expected[s][1]) << s;
+        EXPECT_EQ(l.X2, expected[s][2]) << s;
+        EXPECT_EQ(l.Y2, expected[s][3]) << s;
+    }
+    EXPECT_EQ(store->NextPoint, 1); // no points in this mode
+}
+
+TEST(ReadConstraintCurves, CurvesReplaceThePointsAtTheirElevation)
+{
+    TempSuite suite;
+    // Elevation 0: four points constrain without adding points. 105.5: both
+    // points of a two-point curve. 110: a straight five-point curve keeps its ends.
+    suite.write("dtm.obg", "4;0\r\n660001\r\n7190001\r\n660002\r\n7190002\r\n660003\r\n7190001\r\n"
+                           "660004\r\n7190002\r\n"
+                           "2;105.5\r\n660010\r\n7190010\r\n660020\r\n7190010\r\n"
+                           "5;110\r\n660000\r\n7190050\r\n660001\r\n7190050\r\n660002\r\n"
+                           "7190050\r\n660003\r\n7190050\r\n660004\r\n7190050\r\n");
+    auto store = smallStore();
+    store->AddPoint(1, 1, 1); // the loaded points go
+    EXPECT_EQ(ReadConstraintCurves(*store, suite.path("dtm.obg"), 0.5), 4);
+    EXPECT_EQ(store->NextLine - 1, 3 + 1 + 1);
+    const double points[4][3] = {{10, 10, 105.5}, {20, 10, 105.5}, {0, 50, 110}, {4, 50, 110}};
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(store->Vertex[p + 1].X, points[p][0]) << p;
+        EXPECT_EQ(store->Vertex[p + 1].Y, points[p][1]) << p;
+        EXPECT_EQ(store->Vertex[p + 1].Z, points[p][2]) << p;
+    }
+    EXPECT_EQ(ReadConstraintCurves(*store, suite.path("none.obg"), 0.5), 0);
 }
 
 } // namespace
