@@ -2,12 +2,15 @@
 // valley with a stream running north-east, a flat terrace (a levelled yard)
 // and gentle regional slope, around E 660000 N 7196000 (UTM, metres).
 //
-//   dtm-make-survey --points N [--seed S] [--zeros K] --out DIR
+//   dtm-make-survey --points N [--seed S] [--zeros K] [--constraints] --out DIR
 //
 // The same inputs give the same file on any machine: the generator has its own
 // random numbers and writes coordinates rounded to millimetres, with CR LF line
 // ends as the CAD side does. --zeros adds K points of elevation 0 (points the
-// CAD side could not give a height).
+// CAD side could not give a height). --constraints adds what the CAD side
+// hands over besides the points: a break line along the stream bed (dtm.obg),
+// a limit around the surveyed ground (dtm.arr), a building on the yard as an
+// exclusion area (dtm.exc) and the layer lists of both (dtm.lob, dtm.axc).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,48 @@ std::string mm(double v)
     return buf;
 }
 
+struct Vertex {
+    double x, y; // metres from the south-west corner
+};
+
+// One polyline record of a plain polyline file: the count, then easting and
+// northing lines.
+std::string polyline(const std::vector<Vertex>& vertices)
+{
+    std::string text = std::to_string(vertices.size()) + "\r\n";
+    for (const Vertex& v : vertices)
+        text += mm(kEast0 + v.x) + "\r\n" + mm(kNorth0 + v.y) + "\r\n";
+    return text;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << text;
+    return static_cast<bool>(f);
+}
+
+bool writeConstraints(const std::filesystem::path& out)
+{
+    // The stream bed: the valley's axis, with a gentle meander.
+    std::vector<Vertex> stream;
+    for (int k = 0; k <= 40; ++k) {
+        const double t = 0.05 + 0.9 * k / 40.0;
+        stream.push_back({1200 * t + 12 * std::sin(t * 19), 120 + 660 * t - 20 * std::sin(t * 19)});
+    }
+    // The limit: the surveyed ground less a margin, closed on its first vertex.
+    const std::vector<Vertex> limit = {{40, 30},   {600, 15}, {1160, 50}, {1185, 450}, {1150, 870},
+                                       {620, 885}, {60, 860}, {20, 430},  {40, 30}};
+    // A building of 40 m by 25 m on the levelled yard, closed.
+    const std::vector<Vertex> building = {
+        {980, 705}, {1020, 705}, {1020, 730}, {980, 730}, {980, 705}};
+    return writeFile(out / "dtm.obg", polyline(stream)) &&
+           writeFile(out / "dtm.arr", polyline(limit)) &&
+           writeFile(out / "dtm.exc", polyline(building)) &&
+           writeFile(out / "dtm.lob", "1\r\nTALVEGUE\r\n") &&
+           writeFile(out / "dtm.axc", "1\r\nEDIFICACAO\r\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,8 +120,16 @@ int main(int argc, char** argv)
     long points = 0, zeros = 0;
     std::uint64_t seed = 1;
     std::filesystem::path out;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool constraints = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
+        if (opt == "--constraints") {
+            constraints = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
         if (opt == "--points")
             points = std::atol(argv[i + 1]);
         else if (opt == "--seed")
@@ -86,7 +140,9 @@ int main(int argc, char** argv)
             out = argv[i + 1];
     }
     if (points <= 0 || out.empty()) {
-        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--zeros K] --out PASTA\n", stderr);
+        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--zeros K] [--constraints] "
+                   "--out PASTA\n",
+                   stderr);
         return 2;
     }
     std::filesystem::create_directories(out);
@@ -107,6 +163,11 @@ int main(int argc, char** argv)
     if (!f) {
         std::fprintf(stderr, "dtm-make-survey: não foi possível gravar %s\n",
                      (out / "dtm.dat").c_str());
+        return 1;
+    }
+    if (constraints && !writeConstraints(out)) {
+        std::fprintf(stderr, "dtm-make-survey: não foi possível gravar as polilinhas em %s\n",
+                     out.c_str());
         return 1;
     }
     return 0;
