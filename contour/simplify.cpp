@@ -78,6 +78,23 @@ std::int32_t SimplifyPolyline(const std::vector<Vec3>& P, std::int32_t h, std::v
     return count;
 }
 
+ChordSplit FarthestFromChord(const std::vector<Vec3>& P, std::int32_t i, std::int32_t j)
+{
+    assert(0 <= i && i + 1 < j && static_cast<std::size_t>(j) < P.size() &&
+           "a section with a point inside it");
+    const Vec3& a = P[static_cast<std::size_t>(i)];
+    const Vec3& b = P[static_cast<std::size_t>(j)];
+    const Vec3 d = minus(b, a);
+    const double dd = dot(d, d);
+    ChordSplit farthest{i + 1, -1};
+    for (std::int32_t k = i + 1; k < j; ++k) {
+        const double s = segmentDistance2(P[static_cast<std::size_t>(k)], a, b, d, dd);
+        if (s > farthest.distance2) // the lowest index wins a tie
+            farthest = {k, s};
+    }
+    return farthest;
+}
+
 void SimplifySection(double tolerance2, const std::vector<Vec3>& P, std::int32_t i, std::int32_t j,
                      std::vector<std::uint8_t>& keep)
 {
@@ -93,19 +110,7 @@ void SimplifySection(double tolerance2, const std::vector<Vec3>& P, std::int32_t
     while (!pending.empty()) {
         const auto [first, last] = pending.back();
         pending.pop_back();
-        const Vec3& a = P[static_cast<std::size_t>(first)];
-        const Vec3& b = P[static_cast<std::size_t>(last)];
-        const Vec3 d = minus(b, a);
-        const double dd = dot(d, d);
-        double best = 0;
-        std::int32_t at = 0;
-        for (std::int32_t k = first + 1; k < last; ++k) {
-            const double s = segmentDistance2(P[static_cast<std::size_t>(k)], a, b, d, dd);
-            if (s > best) { // the lowest index wins a tie
-                best = s;
-                at = k;
-            }
-        }
+        const auto [at, best] = FarthestFromChord(P, first, last);
         if (best > tolerance2) {
             keep[static_cast<std::size_t>(at)] = 1;
             if (at + 1 < last)

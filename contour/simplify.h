@@ -22,6 +22,15 @@ struct Vec3 {
 std::int32_t SimplifyPolyline(const std::vector<Vec3>& P, std::int32_t h, std::vector<Vec3>& Q,
                               double tolerance);
 
+// The point strictly between i and j (i + 1 < j) that lies farthest from the
+// chord P[i]-P[j], the lowest index on a tie, and its squared distance: where
+// the thinning splits that section.
+struct ChordSplit {
+    std::int32_t at = 0;
+    double distance2 = 0;
+};
+ChordSplit FarthestFromChord(const std::vector<Vec3>& P, std::int32_t i, std::int32_t j);
+
 // Marks, between i and j (exclusive), the points to keep for a squared
 // tolerance. Works with an explicit stack, so a curve of millions of points
 // cannot overflow the call stack; the kept set is that of the recursion.
