@@ -4,13 +4,53 @@
 
 #include "base/number_reader.h"
 #include "base/text_file.h"
-#include "contour/simplify.h"
+#include "contour/simplify_crossings.h"
 #include "contour/trace.h"
 #include "dxf/contour_writers.h"
 #include "dxf/group_writer.h"
 #include "run/program.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace dtm {
+namespace {
+
+// One level's curves as chaining made them, with the layer they go on.
+struct TracedLevel {
+    std::int32_t index = 0; // into ContourLevels
+    std::string layer;
+    tCurveList curves; // empty when the level cuts no triangle
+};
+
+// Cuts and chains level k; nothing once the run has been cancelled.
+std::optional<TracedLevel> traceLevel(Program& program, std::int32_t k)
+{
+    const RunSettings& settings = program.Settings;
+    TDelaunay& store = program.store;
+    program.progress.position(k);
+    if (program.progress.poll())
+        return std::nullopt;
+    const long double level = program.ContourLevels[k];
+    TracedLevel traced;
+    traced.index = k;
+    if (!program.AutoMode) {
+        traced.layer = IsMasterLevel(level, settings.MasterInterval) ? settings.MasterLayer
+                                                                     : settings.AuxLayer;
+    } else {
+        const std::string& name = program.ContourLevelNames[k];
+        traced.layer = trimBlanks(name).empty() ? settings.AuxLayer : name;
+    }
+    tSegmentos pieces;
+    CutTrianglesAtLevel(store, level, level == program.ContourLevels[program.ContourLevelCount],
+                        !program.AutoMode, pieces);
+    if (!pieces.empty())
+        ChainSegments(pieces, store.OriginX, store.OriginY, traced.curves);
+    return traced;
+}
+
+} // namespace
 
 void TraceContours(Program& program)
 {
@@ -36,39 +76,49 @@ void TraceContours(Program& program)
                              settings.Curves3D,  settings.LabelMasterCurves,
                              program.TextHeight, program.TextStyleName};
     EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
-    tSegmentos pieces;
-    tCurveList curves;
-    for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
-        program.LevelIndex = k;
-        const long double level = program.ContourLevels[k];
-        pieces.clear();
-        progress.position(k);
-        if (progress.poll())
-            break;
-
-        if (!program.AutoMode) {
-            program.CurLayer = IsMasterLevel(level, settings.MasterInterval) ? settings.MasterLayer
-                                                                             : settings.AuxLayer;
-        } else {
-            const std::string& name = program.ContourLevelNames[k];
-            program.CurLayer = trimBlanks(name).empty() ? settings.AuxLayer : name;
-        }
-
-        CutTrianglesAtLevel(store, level, level == program.ContourLevels[program.ContourLevelCount],
-                            !program.AutoMode, pieces);
-        if (pieces.empty())
-            continue;
-        ChainSegments(pieces, store.OriginX, store.OriginY, curves);
+    const auto write = [&](const TracedLevel& traced) {
+        program.LevelIndex = traced.index;
+        program.CurLayer = traced.layer;
         to.advance(HandledItem::ContourLevel);
-        const auto high = static_cast<std::int32_t>(curves.size()) - 1;
-        if (program.SimplifyButtonUsed)
-            SimplifyLevelCurves(curves, high, settings.SimplifyTolerance);
+        const auto high = static_cast<std::int32_t>(traced.curves.size()) - 1;
         // A level on the master layer is a master level, whatever its elevation.
-        const ContourLevel written{level, program.CurLayer,
-                                   program.CurLayer == settings.MasterLayer};
+        const ContourLevel level{program.ContourLevels[traced.index], traced.layer,
+                                 traced.layer == settings.MasterLayer};
         program.CurvesWritten += style.kind == CurveKind::Polyline
-                                     ? WriteContourPolylines(to, style, written, curves, high)
-                                     : WriteContourSplines(to, style, written, curves, high);
+                                     ? WriteContourPolylines(to, style, level, traced.curves, high)
+                                     : WriteContourSplines(to, style, level, traced.curves, high);
+    };
+
+    if (!program.SimplifyButtonUsed) {
+        // Level by level: a level's curves are written before the next is cut.
+        for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
+            std::optional<TracedLevel> traced = traceLevel(program, k);
+            if (!traced)
+                break;
+            if (!traced->curves.empty())
+                write(*traced);
+        }
+    } else {
+        // Simplified curves are thinned all together, so that no shortcut of
+        // one can jump over another of any level; the levels are written after.
+        std::vector<TracedLevel> levels;
+        for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
+            std::optional<TracedLevel> traced = traceLevel(program, k);
+            if (!traced)
+                break;
+            if (!traced->curves.empty())
+                levels.push_back(std::move(*traced));
+        }
+        if (!program.Cancelled()) {
+            std::vector<tCurveList> curves;
+            for (TracedLevel& level : levels)
+                curves.push_back(std::move(level.curves));
+            SimplifyWithoutCrossings(curves, settings.SimplifyTolerance);
+            for (std::size_t k = 0; k < levels.size() && !progress.poll(); ++k) {
+                levels[k].curves = std::move(curves[k]);
+                write(levels[k]);
+            }
+        }
     }
     marker.line("eof");
     marker.close();
