@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/number_reader.h"
+#include "base/text_file.h"
 #include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
@@ -108,9 +109,13 @@ TEST(ExportTerrainModel, AFailedWriteLeavesNoFile)
     ASSERT_TRUE(f.start(test::gridPoints(10)));
     NoProgress none;
     f.program->store.Triangulate(none);
-    EXPECT_THROW(
-        ExportTerrainModel(f.program->store, f.suite.path("no-such-folder/model.mdt"), none),
-        IoError);
+    try {
+        ExportTerrainModel(f.program->store, f.suite.path("no-such-folder/model.mdt"), none);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        // The file the user chose, not the temporary one on its way.
+        EXPECT_EQ(e.file(), displayName(f.suite.path("no-such-folder/model.mdt")));
+    }
     EXPECT_FALSE(std::filesystem::exists(f.suite.path("no-such-folder")));
 }
 
