@@ -2,7 +2,8 @@
 // valley with a stream running north-east, a flat terrace (a levelled yard)
 // and gentle regional slope, around E 660000 N 7196000 (UTM, metres).
 //
-//   dtm-make-survey --points N [--seed S] [--zeros K] [--constraints] --out DIR
+//   dtm-make-survey --points N [--seed S] [--zeros K] [--constraints]
+//                   [--breaklines B] [--limit-vertices L] --out DIR
 //
 // The same inputs give the same file on any machine: the generator has its own
 // random numbers and writes coordinates rounded to millimetres, with CR LF line
@@ -11,6 +12,9 @@
 // hands over besides the points: a break line along the stream bed (dtm.obg),
 // a limit around the surveyed ground (dtm.arr), a building on the yard as an
 // exclusion area (dtm.exc) and the layer lists of both (dtm.lob, dtm.axc).
+// For measurements, --breaklines B adds about B segments of terrace lines
+// running across the ground, and --limit-vertices L makes the limit an
+// ellipse of L vertices; both imply --constraints.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -92,7 +96,7 @@ bool writeFile(const std::filesystem::path& path, const std::string& text)
     return static_cast<bool>(f);
 }
 
-bool writeConstraints(const std::filesystem::path& out)
+bool writeConstraints(const std::filesystem::path& out, long breakSegments, long limitVertices)
 {
     // The stream bed: the valley's axis, with a gentle meander.
     std::vector<Vertex> stream;
@@ -100,14 +104,35 @@ bool writeConstraints(const std::filesystem::path& out)
         const double t = 0.05 + 0.9 * k / 40.0;
         stream.push_back({1200 * t + 12 * std::sin(t * 19), 120 + 660 * t - 20 * std::sin(t * 19)});
     }
+    std::string breakLines = polyline(stream);
+    // Terrace lines west to east, 15 m a segment, 30 m apart.
+    constexpr double kSegment = 15, kSpacing = 30;
+    const long perLine = static_cast<long>((kWidth - 100) / kSegment);
+    for (long done = 0, row = 0; done < breakSegments && perLine > 0; ++row) {
+        const double y =
+            20 + kSpacing * static_cast<double>(row % 29) + 7 * static_cast<double>(row / 29);
+        std::vector<Vertex> terrace;
+        for (long k = 0; k <= perLine && done + k <= breakSegments; ++k)
+            terrace.push_back({50 + kSegment * static_cast<double>(k), y + 3 * std::sin(k / 3.0)});
+        done += static_cast<long>(terrace.size()) - 1;
+        breakLines += polyline(terrace);
+    }
     // The limit: the surveyed ground less a margin, closed on its first vertex.
-    const std::vector<Vertex> limit = {{40, 30},   {600, 15}, {1160, 50}, {1185, 450}, {1150, 870},
-                                       {620, 885}, {60, 860}, {20, 430},  {40, 30}};
+    std::vector<Vertex> limit = {{40, 30},   {600, 15}, {1160, 50}, {1185, 450}, {1150, 870},
+                                 {620, 885}, {60, 860}, {20, 430},  {40, 30}};
+    if (limitVertices >= 3) {
+        limit.clear();
+        for (long k = 0; k < limitVertices; ++k) {
+            const double a =
+                2 * 3.14159265358979 * static_cast<double>(k) / static_cast<double>(limitVertices);
+            limit.push_back({600 + 570 * std::cos(a), 450 + 430 * std::sin(a)});
+        }
+        limit.push_back(limit.front());
+    }
     // A building of 40 m by 25 m on the levelled yard, closed.
     const std::vector<Vertex> building = {
         {980, 705}, {1020, 705}, {1020, 730}, {980, 730}, {980, 705}};
-    return writeFile(out / "dtm.obg", polyline(stream)) &&
-           writeFile(out / "dtm.arr", polyline(limit)) &&
+    return writeFile(out / "dtm.obg", breakLines) && writeFile(out / "dtm.arr", polyline(limit)) &&
            writeFile(out / "dtm.exc", polyline(building)) &&
            writeFile(out / "dtm.lob", "1\r\nTALVEGUE\r\n") &&
            writeFile(out / "dtm.axc", "1\r\nEDIFICACAO\r\n");
@@ -121,6 +146,7 @@ int main(int argc, char** argv)
     std::uint64_t seed = 1;
     std::filesystem::path out;
     bool constraints = false;
+    long breakSegments = 0, limitVertices = 0;
     for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
         if (opt == "--constraints") {
@@ -136,12 +162,16 @@ int main(int argc, char** argv)
             seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (opt == "--zeros")
             zeros = std::atol(argv[i + 1]);
+        else if (opt == "--breaklines")
+            breakSegments = std::atol(argv[i + 1]), constraints = true;
+        else if (opt == "--limit-vertices")
+            limitVertices = std::atol(argv[i + 1]), constraints = true;
         else if (opt == "--out")
             out = argv[i + 1];
     }
     if (points <= 0 || out.empty()) {
-        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--zeros K] [--constraints] "
-                   "--out PASTA\n",
+        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--zeros K] [--constraints]\n"
+                   "                       [--breaklines B] [--limit-vertices L] --out PASTA\n",
                    stderr);
         return 2;
     }
@@ -165,7 +195,7 @@ int main(int argc, char** argv)
                      (out / "dtm.dat").c_str());
         return 1;
     }
-    if (constraints && !writeConstraints(out)) {
+    if (constraints && !writeConstraints(out, breakSegments, limitVertices)) {
         std::fprintf(stderr, "dtm-make-survey: não foi possível gravar as polilinhas em %s\n",
                      out.c_str());
         return 1;
