@@ -166,6 +166,21 @@ TEST(LayerLists, CountsAndTexts)
     EXPECT_EQ(form.ListBox2.Items, (std::vector<std::string>{"LAGO", "PREDIO"}));
 }
 
+TEST(LayerLists, NamesAreShownAsReadInAnyLanguage)
+{
+    // Layer names that are also texts of the program stay the drawing's names;
+    // the program's own line for an empty list is translated.
+    ProgramFixture f;
+    f.host.translations = {{"Curvas_Mestras", "Curvas_Directoras"},
+                           {"Layer", "Nivel"},
+                           {"Nenhum layer a processar.", "Ningún nivel a procesar."}};
+    f.suite.write("dtm.lob", "2\r\nCurvas_Mestras\r\nLayer\r\n");
+    ASSERT_TRUE(f.start(gridPoints(3)));
+    const FormState& form = f.program->form;
+    EXPECT_EQ(form.ListBox1.Items, (std::vector<std::string>{"Curvas_Mestras", "Layer"}));
+    EXPECT_EQ(form.ListBox2.Items, std::vector<std::string>{"Ningún nivel a procesar."});
+}
+
 TEST(LayerLists, MissingAndOddFiles)
 {
     ProgramFixture f;
