@@ -31,11 +31,12 @@ std::int32_t quantity(const std::string& line)
     return static_cast<std::int32_t>(std::nearbyint(*v));
 }
 
-// Line 1 is the quantity; the layer names follow.
-void fill(Program& program, TListBox& list, const std::vector<std::string>& lines)
+// Line 1 is the quantity; the layer names follow. They are the drawing's
+// names, shown as read in every language: never looked up as texts.
+void fill(TListBox& list, const std::vector<std::string>& lines)
 {
     for (std::size_t i = 1; i < lines.size(); ++i)
-        list.Items.push_back(program.StatusText(cp1252::toUtf8(lines[i])));
+        list.Items.push_back(cp1252::toUtf8(lines[i]));
 }
 
 } // namespace
@@ -50,7 +51,7 @@ void ShowExclusionLayers(Program& program)
         const std::string first = lines->empty() ? "" : (*lines)[0];
         form.Label18.Caption = program.StatusText("Qtde: %s", cp1252::toUtf8(first));
         program.ExclusionLayerCount = quantity(first);
-        fill(program, form.ListBox2, *lines);
+        fill(form.ListBox2, *lines);
     }
     if (form.ListBox2.Items.empty())
         form.ListBox2.Items.push_back(program.StatusText(kNoLayer));
@@ -75,7 +76,7 @@ void ShowBreakLineLayers(Program& program)
     program.LayerCount = program.ExclusionLayerCount + program.LimitPresent;
     if (const auto lines = listFile(program, files::kBreakLineLayers)) {
         program.LayerCount += quantity(lines->empty() ? "" : (*lines)[0]);
-        fill(program, form.ListBox1, *lines);
+        fill(form.ListBox1, *lines);
     }
     form.Label17.Caption = program.StatusText("Qtde: ") + std::to_string(program.LayerCount);
     if (form.ListBox1.Items.empty())

@@ -99,9 +99,8 @@ void applyLoadLimits(Program& program)
 
     form.Label5.Caption = std::to_string(store.NextPoint - 1);
     if (program.ZeroSkippedCount > 0)
-        form.cbtc0.Caption =
-            program.StatusText("Não Triangular " + std::to_string(program.ZeroSkippedCount) +
-                               " pontos com Cota = 0.00");
+        form.cbtc0.Caption = program.StatusText("Não Triangular %s pontos com Cota = 0.00",
+                                                std::to_string(program.ZeroSkippedCount));
 
     if (program.PointCount < kMinPoints) {
         form.Button2.Enabled = false;

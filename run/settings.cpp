@@ -46,10 +46,12 @@ void RestoreSettings(Program& program)
     for (std::size_t i = 0; i < kCheckLines.size(); ++i)
         (form.*kCheckLines[i]).Checked = line(kFirstCheckLine + i) == "1";
 
-    // Lines 17 and 18 came later; an older or damaged file stops here.
-    const auto kind = parseInteger(trimBlanks(line(17)));
-    if (kind && *kind >= 0 && *kind < static_cast<long>(form.rg1.Items.size())) {
-        form.rg1.ItemIndex = static_cast<int>(*kind);
+    // Lines 17 and 18 came later: a file from an older version ends before
+    // them, so a line that is missing or no integer stops here. An integer
+    // out of range is refused alone; the line after it still counts.
+    if (const auto kind = parseInteger(trimBlanks(line(17)))) {
+        if (*kind >= 0 && *kind < static_cast<long>(form.rg1.Items.size()))
+            form.rg1.ItemIndex = static_cast<int>(*kind);
         const auto degree = parseInteger(trimBlanks(line(18)));
         if (degree && *degree >= form.s1.MinValue && *degree <= form.s1.MaxValue)
             form.s1.Value = static_cast<double>(*degree);

@@ -17,9 +17,10 @@ namespace dtm {
 class Program;
 
 // Puts the saved settings into the form state. A short or damaged file
-// restores what it can: missing lines read as empty, and lines 17 and 18 are
-// taken only while they are integers in range. Throws IoError only when the
-// file exists but cannot be read.
+// restores what it can: missing lines read as empty; lines 17 and 18 are
+// read in turn until one is missing or no integer, and an integer out of
+// range leaves its control as it was. Throws IoError only when the file
+// exists but cannot be read.
 void RestoreSettings(Program& program);
 
 // Writes the 18 lines from the form state, whole (temporary file, then

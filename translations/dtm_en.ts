@@ -104,6 +104,10 @@
         <translation>Do Not Triangulate  Elevation = 0.00</translation>
     </message>
     <message>
+        <source>Não Triangular %s pontos com Cota = 0.00</source>
+        <translation>Do Not Triangulate %s Points of Elevation = 0.00</translation>
+    </message>
+    <message>
         <source>Nenhum layer a processar.</source>
         <translation>No layer to process.</translation>
     </message>

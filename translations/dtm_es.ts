@@ -1,6 +1,9 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<!-- A control's caption is translated only where the suite's Spanish dictionary
+     gives a text; the other captions keep their Portuguese text. Messages and
+     status texts are translated in full. -->
 <context>
     <name>dtm</name>
     <message>
@@ -201,7 +204,7 @@
     </message>
     <message>
         <source>CÁLCULO DE CURVAS DE NÍVEL</source>
-        <translation>CÁLCULO DE CURVAS DE NIVEL</translation>
+        <translation>CÁLCULO DE CURVAS DE NÍVEL</translation>
     </message>
     <message>
         <source>Modelo Digital</source>
@@ -213,31 +216,31 @@
     </message>
     <message>
         <source>Simplificar Curvas Grau de Simplificação</source>
-        <translation>Simplificar Curvas Grado de Simplificación</translation>
+        <translation>Simplificar Curvas Grau de Simplificação</translation>
     </message>
     <message>
         <source>Com Limite</source>
-        <translation>Con Límite</translation>
+        <translation>Com Limite</translation>
     </message>
     <message>
         <source>Desenhar Modelo Digital e Curvas no CAD</source>
-        <translation>Dibujar Modelo Digital y Curvas en el CAD</translation>
+        <translation>Desenhar Modelo Digital e Curvas no CAD</translation>
     </message>
     <message>
         <source>Exportar Modelo Digital para Arquivo</source>
-        <translation>Exportar Modelo Digital a Archivo</translation>
+        <translation>Exportar Modelo Digital para Arquivo</translation>
     </message>
     <message>
         <source>Não desenhar Modelo Digital</source>
-        <translation>No dibujar Modelo Digital</translation>
+        <translation>Não desenhar Modelo Digital</translation>
     </message>
     <message>
         <source>Desenhar Numero dos Triangulos</source>
-        <translation>Dibujar Número de los Triángulos</translation>
+        <translation>Desenhar Numero dos Triangulos</translation>
     </message>
     <message>
         <source>Histórico</source>
-        <translation>Historial</translation>
+        <translation>Histórico</translation>
     </message>
     <message>
         <source>Visualizar</source>
@@ -245,19 +248,19 @@
     </message>
     <message>
         <source>Histórico de Atualizações</source>
-        <translation>Historial de Actualizaciones</translation>
+        <translation>Histórico de Atualizações</translation>
     </message>
     <message>
         <source>Fechar</source>
-        <translation>Cerrar</translation>
+        <translation>Fechar</translation>
     </message>
     <message>
         <source>Qtde: 0</source>
-        <translation>Ctd:0</translation>
+        <translation>Qtde: 0</translation>
     </message>
     <message>
         <source>Qtde: </source>
-        <translation>Ctd:</translation>
+        <translation>Qtde: </translation>
     </message>
     <message>
         <source>Calculando Triangulação . . .</source>
@@ -301,7 +304,7 @@
     </message>
     <message>
         <source>Cálculo de Curvas de Nível V.%1- Sistema Lundero</source>
-        <translation>Cálculo de Curvas de Nivel V.%1- Sistema Lundero</translation>
+        <translation>Cálculo de Curvas de Nível V.%1- Sistema Lundero</translation>
     </message>
     <message>
         <source>Arquivo de ajuda não encontrado: %1</source>

@@ -2,20 +2,21 @@
 #include "base/error.h"
 #include "run/language.h"
 #include "run/program.h"
+#include "window/interface_language.h"
 #include "window/main_window.h"
 #include "window/qt_host.h"
 #include "window/qt_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTranslator>
 
 #include <optional>
 
 int main(int argc, char** argv)
 {
+    // No application display name: the toolkit would append it to every
+    // window title, and the titles are the program's own.
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Lundero");
     const dtm::SuiteFolder folder = dtm::SuiteFolder::fromEnvironment();
 
     // Line 17 of the suite's settings file chooses the language.
@@ -23,17 +24,13 @@ int main(int argc, char** argv)
     try {
         language = dtm::ReadLanguage(folder.file(dtm::files::kSuiteSettings));
     } catch (const dtm::Error& e) {
-        QMessageBox::critical(nullptr, "Lundero",
+        QMessageBox::critical(nullptr, dtm::toQ(dtm::kMessageCaption),
                               dtm::toQ(std::string("O programa não pode iniciar sem o idioma do "
                                                    "sistema Lundero.\n\n") +
                                        e.what()));
         return 1;
     }
-    QTranslator translator;
-    if (language != dtm::Language::Portuguese &&
-        translator.load(language == dtm::Language::Spanish ? ":/i18n/dtm_es.qm"
-                                                           : ":/i18n/dtm_en.qm"))
-        QApplication::installTranslator(&translator);
+    const dtm::InterfaceLanguage interfaceLanguage(language);
 
     std::optional<std::string> firstArgument;
     if (argc > 1)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,17 +33,38 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace dtm {
 namespace {
 
-constexpr int kWidth = 562, kHeight = 518; // the window's outer size
+// The window's intended outer size. Where the toolkit's fonts need more room
+// the window takes the least that shows every caption whole.
+constexpr QSize kIntendedSize(562, 518);
+// Margins and spacing inside the window, tighter than the style's, so that
+// the controls fit in about the intended size.
+constexpr int kMargin = 6, kSpacing = 4, kRowSpacing = 2;
 
 template <class W> void showState(W* widget, const TControl& control)
 {
     widget->setVisible(control.Visible);
     widget->setEnabled(control.Enabled);
+}
+
+QGridLayout* compact(QGridLayout* layout)
+{
+    layout->setContentsMargins(kMargin, kRowSpacing, kMargin, kSpacing);
+    layout->setHorizontalSpacing(kSpacing);
+    layout->setVerticalSpacing(kRowSpacing);
+    return layout;
+}
+
+QVBoxLayout* compact(QVBoxLayout* layout)
+{
+    layout->setContentsMargins(kMargin, kRowSpacing, kMargin, kSpacing);
+    layout->setSpacing(kRowSpacing);
+    return layout;
 }
 
 } // namespace
@@ -54,9 +76,7 @@ TForm1::TForm1(Program& program, QWidget* parent)
     FormState& form = program_.form;
 
     auto* central = new QWidget(this);
-    auto* outer = new QVBoxLayout(central);
-    outer->setContentsMargins(6, 6, 6, 6);
-    outer->setSpacing(4);
+    auto* outer = compact(new QVBoxLayout(central));
     QLabel* title = bindLabel(form.Label3, "Label3");
     QFont bold = title->font();
     bold.setBold(true);
@@ -65,22 +85,33 @@ TForm1::TForm1(Program& program, QWidget* parent)
     title->setAlignment(Qt::AlignCenter);
     outer->addWidget(title);
 
+    // Two columns of about equal height: the model, the labels and the
+    // buttons on the left; the contour layers, the layer lists and the run
+    // switches on the right.
     auto* columns = new QHBoxLayout;
+    columns->setSpacing(kMargin);
     auto* left = new QVBoxLayout;
+    left->setSpacing(kSpacing);
     left->addWidget(buildModelGroup());
-    left->addWidget(buildContourGroups());
+    left->addWidget(buildLabelGroup());
     left->addStretch();
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(buildLabelGroup());
-    middle->addStretch();
     auto* right = new QVBoxLayout;
-    right->addWidget(buildLayerGroups());
+    right->setSpacing(kSpacing);
+    right->addWidget(buildContourGroups());
+    right->addWidget(buildLayerGroups(), 1); // the lists take the spare height
     right->addWidget(buildProcessGroup());
-    columns->addLayout(left, 3);
-    columns->addLayout(middle, 3);
-    columns->addLayout(right, 4);
-    outer->addLayout(columns);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    outer->addLayout(columns, 1);
 
+    // The progress bar takes the place that "Calcular" leaves during a run.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(kMargin);
+    button2_ = bindButton(form.Button2, "Button2", [this] { calcularClicked(); });
+    button1_ = bindButton(form.Button1, "Button1", [this] { cancelarClicked(); });
+    dxButton2_ = bindButton(form.dxButton2, "dxButton2", [this] { history_->exec(); });
+    QPushButton* button3 = bindButton(form.Button3, "Button3", [] {});
+    QPushButton* visualizar = bindButton(form.dxButton1, "dxButton1", [] {});
     pb2_ = new QProgressBar;
     pb2_->setObjectName("pb2");
     refreshers_.push_back([this, &form] {
@@ -88,21 +119,14 @@ TForm1::TForm1(Program& program, QWidget* parent)
         pb2_->setRange(form.pb2.Min, std::max(form.pb2.Min, form.pb2.Max));
         pb2_->setValue(std::clamp(form.pb2.Position, pb2_->minimum(), pb2_->maximum()));
     });
-    outer->addWidget(pb2_);
-
-    auto* buttons = new QHBoxLayout;
-    button2_ = bindButton(form.Button2, "Button2", [this] { calcularClicked(); });
-    button1_ = bindButton(form.Button1, "Button1", [this] { cancelarClicked(); });
-    dxButton2_ = bindButton(form.dxButton2, "dxButton2", [this] { history_->exec(); });
-    QPushButton* button3 = bindButton(form.Button3, "Button3", [] {});
-    QPushButton* visualizar = bindButton(form.dxButton1, "dxButton1", [] {});
     buttons->addWidget(dxButton2_);
     buttons->addWidget(visualizar);
     buttons->addWidget(button3);
+    buttons->addWidget(pb2_, 1);
     buttons->addStretch();
     buttons->addWidget(button2_);
     buttons->addWidget(button1_);
-    outer->addLayout(buttons);
+    left->addLayout(buttons);
     setCentralWidget(central);
 
     statusBar()->setSizeGripEnabled(false);
@@ -123,9 +147,6 @@ TForm1::TForm1(Program& program, QWidget* parent)
             timer2->start(form.Timer2.Interval);
     });
 
-    resize(kWidth, kHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     refreshFromForm();
 }
 
@@ -214,40 +235,47 @@ QListWidget* TForm1::bindList(TListBox& list, const char* name)
     return w;
 }
 
+QGroupBox* TForm1::bindGroup(TGroupBox& caption, const char* name)
+{
+    auto* w = new QGroupBox;
+    w->setObjectName(name);
+    refreshers_.push_back(
+        [this, w, &caption] { w->setTitle(toQ(program_.StatusText(caption.Caption))); });
+    return w;
+}
+
 QWidget* TForm1::buildModelGroup()
 {
     FormState& form = program_.form;
-    auto* group = new QGroupBox;
-    refreshers_.push_back([this, group, &form] {
-        group->setTitle(toQ(program_.StatusText(form.GroupBox3.Caption)));
-    });
-    auto* grid = new QGridLayout(group);
+    auto* group = bindGroup(form.GroupBox3, "GroupBox3");
+    auto* grid = compact(new QGridLayout(group));
     grid->addWidget(staticLabel("Num. Pontos:"), 0, 0);
     QLabel* points = bindLabel(form.Label5, "Label5");
     QFont bold = points->font();
     bold.setBold(true);
     points->setFont(bold);
-    grid->addWidget(points, 0, 1);
+    grid->addWidget(points, 0, 1, 1, 3);
+    // The layer name gets the whole width; the angle shares the distance's row.
     grid->addWidget(staticLabel("Layer"), 1, 0);
-    grid->addWidget(bindEdit(form.Edit8, "Edit8"), 1, 1);
+    grid->addWidget(bindEdit(form.Edit8, "Edit8"), 1, 1, 1, 3);
     grid->addWidget(staticLabel("Cor"), 2, 0);
     grid->addWidget(bindEdit(form.Edit9, "Edit9"), 2, 1);
     grid->addWidget(staticLabel("Dist. Máxima:"), 3, 0);
     grid->addWidget(bindEdit(form.Edit7, "Edit7"), 3, 1);
-    grid->addWidget(bindLabel(form.Label15, "Label15"), 4, 0);
-    grid->addWidget(bindEdit(form.Edit10, "Edit10"), 4, 1);
-    grid->addWidget(bindCheck(form.cbeb, "cbeb", [&form] { cbebClick(form); }), 5, 0, 1, 2);
+    grid->addWidget(bindLabel(form.Label15, "Label15"), 3, 2);
+    grid->addWidget(bindEdit(form.Edit10, "Edit10"), 3, 3);
+    grid->addWidget(bindCheck(form.cbeb, "cbeb", [&form] { cbebClick(form); }), 4, 0, 1, 4);
     QCheckBox* zero = bindCheck(form.cbtc0, "cbtc0", [this] { program_.cbtc0Click(); });
     zero->setStyleSheet("QCheckBox { border: 1px solid palette(mid); padding: 2px; }");
-    grid->addWidget(zero, 6, 0, 1, 2);
+    grid->addWidget(zero, 5, 0, 1, 4);
     grid->addWidget(bindButton(form.Button4, "Button4",
                                [this] {
                                    program_.Button4Click();
                                    refreshFromForm();
                                }),
-                    7, 0, 1, 2);
+                    6, 0, 1, 4);
     grid->addWidget(bindCheck(form.dxcbSimpCurvas, "dxcbSimpCurvas", [&form] { cbebClick(form); }),
-                    8, 0, 1, 2);
+                    7, 0, 1, 4);
     auto* tolerance = new QDoubleSpinBox;
     tolerance->setObjectName("sePrecision");
     tolerance->setDecimals(form.sePrecision.Decimals);
@@ -261,7 +289,9 @@ QWidget* TForm1::buildModelGroup()
         tolerance->setValue(form.sePrecision.Value);
         showState(tolerance, form.sePrecision);
     });
-    grid->addWidget(tolerance, 9, 1);
+    grid->addWidget(tolerance, 8, 2, 1, 2);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
     return group;
 }
 
@@ -271,24 +301,25 @@ QWidget* TForm1::buildContourGroups()
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    const auto contourGroup = [&](TGroupBox& caption, TEdit& interval, const char* intervalName,
-                                  TEdit& layer, const char* layerName, TEdit& colour,
-                                  const char* colourName) {
-        auto* group = new QGroupBox;
-        refreshers_.push_back([this, group, &caption] {
-            group->setTitle(toQ(program_.StatusText(caption.Caption)));
-        });
-        auto* grid = new QGridLayout(group);
+    column->setSpacing(kSpacing);
+    // Interval and colour share a row; the layer name gets the whole width.
+    const auto contourGroup = [&](TGroupBox& caption, const char* groupName, TEdit& interval,
+                                  const char* intervalName, TEdit& layer, const char* layerName,
+                                  TEdit& colour, const char* colourName) {
+        auto* group = bindGroup(caption, groupName);
+        auto* grid = compact(new QGridLayout(group));
         grid->addWidget(staticLabel("Intervalo"), 0, 0);
         grid->addWidget(bindEdit(interval, intervalName), 0, 1);
+        grid->addWidget(staticLabel("Cor"), 0, 2);
+        grid->addWidget(bindEdit(colour, colourName), 0, 3);
         grid->addWidget(staticLabel("Layer"), 1, 0);
-        grid->addWidget(bindEdit(layer, layerName), 1, 1);
-        grid->addWidget(staticLabel("Cor"), 2, 0);
-        grid->addWidget(bindEdit(colour, colourName), 2, 1);
+        grid->addWidget(bindEdit(layer, layerName), 1, 1, 1, 3);
         column->addWidget(group);
     };
-    contourGroup(form.GroupBox1, form.Edit1, "Edit1", form.Edit3, "Edit3", form.Edit5, "Edit5");
-    contourGroup(form.GroupBox2, form.Edit2, "Edit2", form.Edit4, "Edit4", form.Edit6, "Edit6");
+    contourGroup(form.GroupBox1, "GroupBox1", form.Edit1, "Edit1", form.Edit3, "Edit3", form.Edit5,
+                 "Edit5");
+    contourGroup(form.GroupBox2, "GroupBox2", form.Edit2, "Edit2", form.Edit4, "Edit4", form.Edit6,
+                 "Edit6");
     return box;
 }
 
@@ -296,22 +327,25 @@ QWidget* TForm1::buildLabelGroup()
 {
     FormState& form = program_.form;
     auto* group = new QGroupBox;
-    auto* grid = new QGridLayout(group);
+    group->setObjectName("GroupBox4");
+    auto* grid = compact(new QGridLayout(group));
+    // "Tamanho:" over "do Texto", read as one caption beside the box.
     grid->addWidget(staticLabel("Tamanho:"), 0, 0);
+    grid->addWidget(staticLabel("do Texto"), 1, 0);
     auto* size = new QComboBox;
     size->setObjectName("cbb");
     for (const std::string& item : form.cbb.Items)
         size->addItem(toQ(item));
     connect(size, &QComboBox::activated, this, [&form](int index) { form.cbb.ItemIndex = index; });
     refreshers_.push_back([size, &form] { size->setCurrentIndex(form.cbb.ItemIndex); });
-    grid->addWidget(size, 0, 1);
-    grid->addWidget(staticLabel("do Texto"), 1, 0);
-    grid->addWidget(bindLabel(form.Label16, "Label16"), 2, 0, 1, 2);
-    grid->addWidget(bindCheck(form.cb1, "cb1"), 3, 0, 1, 2);
-    grid->addWidget(bindCheck(form.cb3d, "cb3d"), 4, 0, 1, 2);
+    grid->addWidget(size, 0, 1, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(bindLabel(form.Label16, "Label16"), 0, 2, 2, 1, Qt::AlignVCenter);
+    grid->addWidget(bindCheck(form.cb1, "cb1"), 2, 0, 1, 2);
+    grid->addWidget(bindCheck(form.cb3d, "cb3d"), 2, 2);
 
     auto* kinds = new QGroupBox;
-    auto* kindsLayout = new QVBoxLayout(kinds);
+    kinds->setObjectName("rg1");
+    auto* kindsLayout = compact(new QVBoxLayout(kinds));
     std::vector<QRadioButton*> radios;
     for (std::size_t i = 0; i < form.rg1.Items.size(); ++i) {
         auto* radio = new QRadioButton;
@@ -327,8 +361,8 @@ QWidget* TForm1::buildLabelGroup()
             radios[i]->setChecked(static_cast<int>(i) == form.rg1.ItemIndex);
         }
     });
-    grid->addWidget(kinds, 5, 0, 1, 2);
-    grid->addWidget(staticLabel("Grau de Suavização (1 a 6):"), 6, 0, 1, 2);
+    grid->addWidget(kinds, 3, 0, 1, 3);
+    grid->addWidget(staticLabel("Grau de Suavização (1 a 6):"), 4, 0, 1, 2);
     auto* degree = new QSpinBox;
     degree->setObjectName("s1");
     degree->setRange(static_cast<int>(form.s1.MinValue), static_cast<int>(form.s1.MaxValue));
@@ -337,7 +371,7 @@ QWidget* TForm1::buildLabelGroup()
             form.s1.Value = v;
     });
     refreshers_.push_back([degree, &form] { degree->setValue(static_cast<int>(form.s1.Value)); });
-    grid->addWidget(degree, 7, 1);
+    grid->addWidget(degree, 4, 2);
     return group;
 }
 
@@ -347,17 +381,18 @@ QWidget* TForm1::buildLayerGroups()
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    for (auto [caption, list, name] : {std::tuple{&form.GroupBox5, &form.ListBox1, "ListBox1"},
-                                       std::tuple{&form.GroupBox8, &form.ListBox2, "ListBox2"}}) {
-        auto* group = new QGroupBox;
-        refreshers_.push_back([this, group, caption] {
-            group->setTitle(toQ(program_.StatusText(caption->Caption)));
-        });
-        auto* layout = new QVBoxLayout(group);
+    column->setSpacing(kSpacing);
+    for (auto [caption, groupName, list, name] :
+         {std::tuple{&form.GroupBox5, "GroupBox5", &form.ListBox1, "ListBox1"},
+          std::tuple{&form.GroupBox8, "GroupBox8", &form.ListBox2, "ListBox2"}}) {
+        auto* group = bindGroup(*caption, groupName);
+        auto* layout = compact(new QVBoxLayout(group));
         QListWidget* w = bindList(*list, name);
-        w->setMaximumHeight(70);
+        constexpr int kLinesShown = 2; // however many names the list holds
+        w->setMinimumHeight(kLinesShown * w->fontMetrics().lineSpacing() + 2 * w->frameWidth() +
+                            2 * kSpacing);
         layout->addWidget(w);
-        column->addWidget(group);
+        column->addWidget(group, 1);
     }
     return box;
 }
@@ -365,11 +400,8 @@ QWidget* TForm1::buildLayerGroups()
 QWidget* TForm1::buildProcessGroup()
 {
     FormState& form = program_.form;
-    auto* group = new QGroupBox;
-    refreshers_.push_back([this, group, &form] {
-        group->setTitle(toQ(program_.StatusText(form.GroupBox7.Caption)));
-    });
-    auto* grid = new QGridLayout(group);
+    auto* group = bindGroup(form.GroupBox7, "GroupBox7");
+    auto* grid = compact(new QGridLayout(group));
     grid->addWidget(bindCheck(form.ccb1, "ccb1"), 0, 0);
     grid->addWidget(bindLabel(form.Label17, "Label17"), 0, 1);
     grid->addWidget(bindCheck(form.ccb2, "ccb2"), 1, 0);
@@ -391,6 +423,31 @@ void TForm1::refreshFromForm()
     for (auto& refresh : refreshers_)
         refresh();
     refreshing_ = false;
+    // New texts (the count of points left out, the layer counts) may need room.
+    if (started_)
+        fitToScreen();
+}
+
+void TForm1::fitToScreen()
+{
+    // The user's choice of a whole screen or an icon stands.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return;
+    centralWidget()->layout()->activate();
+    layout()->activate();
+    // Before the window manager has framed the window, the frame is 0.
+    const QSize frame = frameGeometry().size() - size();
+    const QSize wanted = minimumSizeHint().expandedTo(kIntendedSize - frame);
+    if (wanted == fitted_ && frame == fittedFrame_)
+        return;
+    fitted_ = wanted;
+    fittedFrame_ = frame;
+    resize(wanted);
+    const QRect area = screen()->availableGeometry();
+    QRect outer(QPoint(), wanted + frame);
+    outer.moveCenter(area.center());
+    // A screen too small for the window shows its top left corner, where the title is.
+    move(std::max(outer.left(), area.left()), std::max(outer.top(), area.top()));
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -399,8 +456,20 @@ void TForm1::showEvent(QShowEvent* event)
     if (started_)
         return;
     started_ = true;
+    // The first show: the window is not on the screen yet, so it appears
+    // there at its final size and centred.
+    fitToScreen();
     // The start routine runs once the window is on the screen, as at its first show.
     QTimer::singleShot(0, this, [this] { prepareStart(); });
+}
+
+void TForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager frames the window after it is shown; the frame
+    // counts in the outer size and in the centring.
+    if (started_)
+        fitToScreen();
 }
 
 void TForm1::prepareStart()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <functional>
 #include <vector>
@@ -28,6 +29,7 @@ class TdmHTMLHelp;
 struct TButton;
 struct TCheckBox;
 struct TEdit;
+struct TGroupBox;
 struct TLabel;
 struct TListBox;
 
@@ -56,6 +58,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -67,12 +70,16 @@ private:
     QCheckBox* bindCheck(TCheckBox& box, const char* name, std::function<void()> clicked = {});
     QPushButton* bindButton(TButton& button, const char* name, std::function<void()> clicked);
     QListWidget* bindList(TListBox& list, const char* name);
+    QGroupBox* bindGroup(TGroupBox& caption, const char* name);
     QWidget* buildModelGroup();
     QWidget* buildContourGroups();
     QWidget* buildLabelGroup();
     QWidget* buildLayerGroups();
     QWidget* buildProcessGroup();
 
+    // The intended size, or the least that shows every caption whole,
+    // centred on the window's screen; again whenever the texts need other room.
+    void fitToScreen();
     void prepareStart();
     void calcularClicked();
     void cancelarClicked();
@@ -86,6 +93,8 @@ private:
     QProgressBar* pb2_ = nullptr;
     TaLog* history_ = nullptr;
     TdmHTMLHelp* help_ = nullptr;
+    QSize fitted_;
+    QSize fittedFrame_;
     bool started_ = false;
     bool prepared_ = false;
     bool runStatusWritten_ = false;

@@ -31,7 +31,7 @@ void QtHost::repaint()
 
 void QtHost::showMessage(const std::string& text)
 {
-    QMessageBox::information(parentWidget(), QApplication::applicationDisplayName(), toQ(text));
+    QMessageBox::information(parentWidget(), toQ(kMessageCaption), toQ(text));
 }
 
 bool QtHost::askYesNo(const std::string& caption, const std::string& text)
@@ -52,6 +52,8 @@ std::optional<std::filesystem::path> QtHost::pickSaveFile(const std::string& fil
         qtFilter = description.contains(pattern) ? description : description + " (" + pattern + ")";
     }
     QFileDialog dialog(parentWidget());
+    // The desktop's own dialog would speak the desktop's language, not the one chosen.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(qtFilter);
     dialog.setDefaultSuffix(toQ(defaultExtension));

@@ -10,6 +10,9 @@ namespace dtm {
 
 class TForm1;
 
+// The caption of the program's message boxes.
+inline constexpr const char* kMessageCaption = "Lundero";
+
 class QtHost : public RunHost {
 public:
     void attach(TForm1* window) { window_ = window; }

@@ -94,10 +94,23 @@ TEST(Settings, DamagedFilesRestoreWhatTheyCan)
          cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "2",
               "six"}),
          "4mm", 2, 4},
+        // An integer out of range is refused alone: a good line 18 after it still counts.
         {"line 17 out of range",
          cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "7",
               "2"}),
-         "4mm", 1, 4},
+         "4mm", 1, 2},
+        {"line 17 negative",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1",
+              "-1", "6"}),
+         "4mm", 1, 6},
+        {"line 18 above 6",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "0",
+              "9"}),
+         "4mm", 0, 4},
+        {"line 18 below 1",
+         cfg({"L", "1", "5", "M", "2", "1", "A", "3", "9", "5", "4mm", "1", "1", "0", "1", "1", "2",
+              "0"}),
+         "4mm", 2, 4},
         {"short", cfg({"L", "1", "5"}), "2mm", 1, 4},
     };
     for (const auto& c : cases) {
@@ -151,6 +164,21 @@ TEST(LayerLists, CountsAndTexts)
     EXPECT_EQ(form.Label19.Caption, "Com Limite");
     EXPECT_EQ(form.ListBox1.Items, (std::vector<std::string>{"RUAS", "MUROS"}));
     EXPECT_EQ(form.ListBox2.Items, (std::vector<std::string>{"LAGO", "PREDIO"}));
+}
+
+TEST(LayerLists, NamesAreShownAsReadInAnyLanguage)
+{
+    // Layer names that are also texts of the program stay the drawing's names;
+    // the program's own line for an empty list is translated.
+    ProgramFixture f;
+    f.host.translations = {{"Curvas_Mestras", "Curvas_Directoras"},
+                           {"Layer", "Nivel"},
+                           {"Nenhum layer a processar.", "Ningún nivel a procesar."}};
+    f.suite.write("dtm.lob", "2\r\nCurvas_Mestras\r\nLayer\r\n");
+    ASSERT_TRUE(f.start(gridPoints(3)));
+    const FormState& form = f.program->form;
+    EXPECT_EQ(form.ListBox1.Items, (std::vector<std::string>{"Curvas_Mestras", "Layer"}));
+    EXPECT_EQ(form.ListBox2.Items, std::vector<std::string>{"Ningún nivel a procesar."});
 }
 
 TEST(LayerLists, MissingAndOddFiles)

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     int pumps = 0;
     int repaints = 0;
     std::function<void()> onPump; // what a user does while messages are processed
+    std::map<std::string, std::string> translations; // the chosen language's texts
 
     void processMessages() override
     {
@@ -40,6 +42,11 @@ public:
     }
     void closeWindow() override { ++closes; }
     void showMessage(const std::string& text) override { messages.push_back(text); }
+    std::string translate(const std::string& text) const override
+    {
+        const auto found = translations.find(text);
+        return found == translations.end() ? text : found->second;
+    }
     bool askYesNo(const std::string& caption, const std::string& text) override
     {
         questions.push_back(caption + ": " + text);

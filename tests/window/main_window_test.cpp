@@ -3,21 +3,31 @@
 #include "support/suite.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
+#include "window/interface_language.h"
 #include "window/main_window.h"
 #include "window/qt_host.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTranslator>
 #include <QtTest>
 
 #include <deque>
+#include <map>
 #include <memory>
+
+Q_DECLARE_METATYPE(dtm::Language)
 
 namespace dtm {
 namespace {
@@ -39,24 +49,68 @@ public:
     }
 };
 
+using Files = std::map<std::string, std::string>; // name -> bytes
+
 struct Session {
     test::TempSuite suite;
     TestHost host;
     std::unique_ptr<Program> program;
     std::unique_ptr<TForm1> window;
 
-    explicit Session(const std::string& dat = test::smallSurvey())
+    // The small survey and `files` beside it; the window opens on `screen`
+    // (the primary one when none is given).
+    explicit Session(const Files& files = {}, QScreen* screen = nullptr)
     {
-        suite.write("dtm.dat", dat);
+        suite.write("dtm.dat", test::smallSurvey());
+        for (const auto& [name, bytes] : files)
+            suite.write(name, bytes);
         program = std::make_unique<Program>(host, SuiteFolder(suite.dir()));
         window = std::make_unique<TForm1>(*program);
         host.attach(window.get());
+        if (screen) // a window opens on the screen where it stands
+            window->move(screen->geometry().topLeft());
         window->show();
         // The start routine runs right after the first show.
         QTRY_VERIFY(window->prepared());
     }
     template <class W> W* find(const char* name) const { return window->findChild<W*>(name); }
 };
+
+// Every caption a widget of `root` shows: labels, buttons, group titles.
+QStringList captionsOf(const QWidget* root)
+{
+    QStringList captions;
+    for (const QLabel* w : root->findChildren<QLabel*>())
+        captions << w->text();
+    for (const QAbstractButton* w : root->findChildren<QAbstractButton*>())
+        captions << w->text();
+    for (const QGroupBox* w : root->findChildren<QGroupBox*>())
+        captions << w->title();
+    return captions;
+}
+
+// The toolkit's texts carry their keyboard mnemonic ("&Sim").
+QString shown(QString text)
+{
+    return text.remove('&');
+}
+
+// The screen of the tests' platform set-up with that width, if it is there.
+QScreen* screenOfWidth(int width)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().width() == width)
+            return screen;
+    return nullptr;
+}
+
+constexpr QSize kIntendedSize(562, 518);
+const QString kTitle = "Cálculo de Curvas de Nível V." DTM_VERSION_TEXT "- Sistema Lundero";
+const QString kEnglishTitle = "Contour Line Calculation V." DTM_VERSION_TEXT "- Lundero System";
+
+// A limit polygon around the small survey, so that "Com Limite" is shown.
+const std::string kLimit = "5\r\n659990\r\n7195990\r\n660200\r\n7195990\r\n660200\r\n"
+                           "7196150\r\n659990\r\n7196150\r\n659990\r\n7195990\r\n";
 
 } // namespace
 
@@ -157,37 +211,252 @@ private slots:
 
     void translatedCaptions_data()
     {
-        QTest::addColumn<QString>("qm");
+        QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QString>("process");
-        QTest::newRow("Spanish") << ":/i18n/dtm_es.qm"
-                                 << "Terminar"
-                                 << "LÍNEAS OBLIGATORIAS";
-        QTest::newRow("English") << ":/i18n/dtm_en.qm"
-                                 << "Cancel"
-                                 << "MANDATORY LINES";
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Spanish") << Language::Spanish << "Terminar"
+                                 << "LÍNEAS OBLIGATORIAS"
+                                 << "Desea terminar el cálculo de las curvas?";
+        QTest::newRow("English") << Language::English << "Cancel"
+                                 << "MANDATORY LINES"
+                                 << "Do you want to cancel the contour calculation?";
     }
 
     void translatedCaptions()
     {
-        QFETCH(QString, qm);
+        QFETCH(Language, language);
         QFETCH(QString, cancel);
         QFETCH(QString, process);
-        QTranslator translator;
-        QVERIFY(translator.load(qm));
-        QApplication::installTranslator(&translator);
-        {
-            Session s;
-            QCOMPARE(s.window->cancelar()->text(), cancel);
-            QCOMPARE(s.find<QCheckBox>("ccb1")->text(), process);
-            // The program's own texts follow too.
-            QCOMPARE(QString::fromStdString(
-                         s.program->StatusText("Deseja cancelar o cálculo das curvas ?")),
-                     qm.contains("es") ? QString("Desea terminar el cálculo de las curvas?")
-                                       : QString("Do you want to cancel the contour calculation?"));
-            s.window->close();
+        QFETCH(QString, question);
+        const InterfaceLanguage chosen(language);
+        Session s;
+        QCOMPARE(s.window->cancelar()->text(), cancel);
+        QCOMPARE(s.find<QCheckBox>("ccb1")->text(), process);
+        // The program's own texts follow too.
+        QCOMPARE(
+            QString::fromStdString(s.program->StatusText("Deseja cancelar o cálculo das curvas ?")),
+            question);
+        s.window->close();
+    }
+
+    // Controls whose caption the Spanish dictionary translates show its text;
+    // every other caption keeps its Portuguese text.
+    void spanishCaptionsFollowTheDictionary_data()
+    {
+        QTest::addColumn<QString>("portuguese");
+        QTest::addColumn<QString>("spanish");
+        const auto row = [](const char* portuguese, const char* spanish) {
+            QTest::newRow(portuguese) << QString(portuguese) << QString(spanish);
+        };
+        row("Âng. Mínimo", "Áng. Mínimo");
+        row("ÁREAS DE EXCLUSAO", "ÁREAS DE EXCLUCIÓN");
+        row("Cancelar", "Terminar");
+        row("Cor", "Color");
+        row("Cotar Curvas Mestras", "Cotar Curvas Directoras");
+        row("Curvas Auxiliares", "Curvas Intermedias");
+        row("Curvas Mestras", "Curvas Directoras");
+        row("Desenhar Triangulação", "Diseñar triangulación");
+        row("do Texto", "del Texto");
+        row("Eliminar Triangulação nas Bordas", "Eliminar triangulación en los bordes");
+        row("Grau de Suavização (1 a 6):", "Grado de Suavización");
+        row("Layer", "Nivel");
+        row("Layers de Áreas de Exclusão", "Niveles de Áreas de Exclusión");
+        row("Layers de Linha Obrigatória", "Niveles de Línea Obligatoria");
+        row("LIMITE DAS CURVAS", "LIMITE DE LAS CURVAS");
+        row("LINHAS DE QUEBRA", "LÍNEA DE QUIEBRA");
+        row("LINHAS OBRIGATÓRIAS", "LÍNEAS OBLIGATORIAS");
+        row("Não Triangular  Cota = 0.00", "No Triangular Cota = 0.00");
+        row("Num. Pontos:", "Núm. Puntos:");
+        row("Polilinha", "Polilínea");
+        row("PROCESSAR", "PROCESAR");
+        row("Segmentos das Curvas", "segmentos de las Curvas");
+        row("Spline com Pontos de Controle", "Spline con Puntos de Control");
+        row("Spline com Pontos de Passagem", "Spline con Puntos de Pasaje");
+        row("Tamanho:", "Tamaño");
+        // Not in the dictionary: Portuguese.
+        for (const char* same :
+             {"CÁLCULO DE CURVAS DE NÍVEL", "Modelo Digital", "Dist. Máxima:", "Simplificar Curvas",
+              "Simplificar Curvas Grau de Simplificação", "Intervalo", "Curvas 3D", "Com Limite",
+              "Qtde: 0", "Desenhar Modelo Digital e Curvas no CAD",
+              "Exportar Modelo Digital para Arquivo", "Não desenhar Modelo Digital",
+              "Desenhar Numero dos Triangulos", "Calcular", "Histórico", "Visualizar",
+              "Histórico de Atualizações", "Fechar"})
+            row(same, same);
+    }
+
+    void spanishCaptionsFollowTheDictionary()
+    {
+        QFETCH(QString, portuguese);
+        QFETCH(QString, spanish);
+        const InterfaceLanguage chosen(Language::Spanish);
+        Session s(Files{{"dtm.arr", kLimit}});
+        QStringList captions = captionsOf(s.window.get()) + captionsOf(s.window->historyWindow());
+        captions << s.window->historyWindow()->windowTitle();
+        QVERIFY2(captions.contains(spanish), qPrintable(captions.join(" | ")));
+        if (spanish != portuguese)
+            QVERIFY2(!captions.contains(portuguese), qPrintable(captions.join(" | ")));
+        QCOMPARE(s.window->windowTitle(), kTitle);
+        s.window->close();
+    }
+
+    // The lists show the drawing's layer names as read, whatever their
+    // meaning as texts; only the program's own line is translated.
+    void layerNamesAreShownAsRead_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("noLayer");
+        QTest::newRow("Portuguese") << Language::Portuguese << "Nenhum layer a processar.";
+        QTest::newRow("Spanish") << Language::Spanish << "Ningún nivel a procesar.";
+        QTest::newRow("English") << Language::English << "No layer to process.";
+    }
+
+    void layerNamesAreShownAsRead()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, noLayer);
+        const InterfaceLanguage chosen(language);
+        Session s(Files{{"dtm.lob", "3\r\nCurvas_Mestras\r\nLayer\r\nCor\r\n"}});
+        QListWidget* breakLines = s.find<QListWidget>("ListBox1");
+        QStringList items;
+        for (int i = 0; i < breakLines->count(); ++i)
+            items << breakLines->item(i)->text();
+        QCOMPARE(items, QStringList({"Curvas_Mestras", "Layer", "Cor"}));
+        QListWidget* exclusions = s.find<QListWidget>("ListBox2");
+        QCOMPARE(exclusions->count(), 1);
+        QCOMPARE(exclusions->item(0)->text(), noLayer);
+        s.window->close();
+    }
+
+    // On a 1024 x 768 and a 1600 x 1200 screen, in every language: the
+    // window has its intended size, or the least that shows its captions
+    // whole, and stands whole and centred on the screen it opens on.
+    void fitsAndIsCentred_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<QString>("title");
+        for (const int width : {1024, 1600}) {
+            const QByteArray screen = " on " + QByteArray::number(width);
+            QTest::newRow("Portuguese" + screen) << Language::Portuguese << width << kTitle;
+            QTest::newRow("Spanish" + screen) << Language::Spanish << width << kTitle;
+            QTest::newRow("English" + screen) << Language::English << width << kEnglishTitle;
         }
-        QApplication::removeTranslator(&translator);
+    }
+
+    void fitsAndIsCentred()
+    {
+        QFETCH(Language, language);
+        QFETCH(int, screenWidth);
+        QFETCH(QString, title);
+        QScreen* screen = screenOfWidth(screenWidth);
+        if (!screen)
+            QSKIP("the test's screens come with tests/window/screens.json");
+        const InterfaceLanguage chosen(language);
+        // Zero-elevation points make the longest caption ("Não Triangular 4
+        // pontos com Cota = 0.00") appear after the window is shown.
+        std::string dat = test::smallSurvey();
+        for (int i = 0; i < 4; ++i)
+            dat += "6600" + std::to_string(50 + i) + ".5 7196055.5 0\r\n";
+        Session s(Files{{"dtm.dat", dat}, {"dtm.lob", "1\r\nLayer\r\n"}, {"dtm.arr", kLimit}},
+                  screen);
+        QVERIFY(s.find<QCheckBox>("cbtc0")->text().contains('4'));
+        QCOMPARE(s.window->screen(), screen);
+        QCOMPARE(s.window->windowTitle(), title);
+
+        const QRect frame = s.window->frameGeometry();
+        const QRect area = screen->availableGeometry();
+        QVERIFY2(area.contains(frame), qPrintable(QString("%1,%2 %3x%4")
+                                                      .arg(frame.x())
+                                                      .arg(frame.y())
+                                                      .arg(frame.width())
+                                                      .arg(frame.height())));
+        QVERIFY(std::abs(frame.center().x() - area.center().x()) <= 1);
+        QVERIFY(std::abs(frame.center().y() - area.center().y()) <= 1);
+
+        // The intended size where the captions fit in it, and no larger than they need.
+        QVERIFY(frame.width() >= kIntendedSize.width() && frame.height() >= kIntendedSize.height());
+        const QSize least = s.window->minimumSizeHint() + (frame.size() - s.window->size());
+        QCOMPARE(frame.size(), least.expandedTo(kIntendedSize));
+        for (const QWidget* w : s.window->findChildren<QWidget*>()) {
+            if (!w->isVisible() ||
+                !(qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+                  qobject_cast<const QGroupBox*>(w)))
+                continue;
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(),
+                     qPrintable(captionsOf(w->parentWidget()).join(" | ")));
+        }
+        qInfo("%s: %d x %d", QTest::currentDataTag(), frame.width(), frame.height());
+        s.window->close();
+    }
+
+    // The cancel question and the save dialog: titles exactly the program's,
+    // and the toolkit's own texts in the chosen language.
+    void dialogsSpeakTheChosenLanguage_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<QStringList>("saveDialog");
+        QTest::newRow("Portuguese")
+            << Language::Portuguese << "Cancelar o Processo" << QStringList{"Sim", "Não"}
+            << "Histórico de Atualizações"
+            << QStringList{"Salvar como",       "Procurar em:", "Nome do arquivo:",
+                           "Arquivos do tipo:", "Salvar",       "Cancelar"};
+        QTest::newRow("Spanish") << Language::Spanish << "Terminar el Proceso"
+                                 << QStringList{"Sí", "No"} << "Histórico de Atualizações"
+                                 << QStringList{
+                                        "Guardar como",      "Ver en:", "Nombre de fichero:",
+                                        "Ficheros de tipo:", "Guardar", "Cancelar"};
+        QTest::newRow("English") << Language::English << "Cancel the Process"
+                                 << QStringList{"Yes", "No"} << "Update History"
+                                 << QStringList{"Save As",        "Look in:", "File name:",
+                                                "Files of type:", "Save",     "Cancel"};
+    }
+
+    void dialogsSpeakTheChosenLanguage()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, question);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, history);
+        QFETCH(QStringList, saveDialog);
+        const InterfaceLanguage chosen(language);
+        Session s;
+        QCOMPARE(s.window->historyWindow()->windowTitle(), history);
+
+        QString title;
+        QStringList buttons;
+        QTimer::singleShot(0, s.window.get(), [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            buttons = QStringList{shown(box->button(QMessageBox::Yes)->text()),
+                                  shown(box->button(QMessageBox::No)->text())};
+            box->button(QMessageBox::No)->click();
+        });
+        const bool yes = s.host.QtHost::askYesNo(
+            s.program->StatusText("Cancelar o Processo"),
+            s.program->StatusText("Deseja cancelar o cálculo das curvas ?"));
+        QVERIFY(!yes);
+        QCOMPARE(title, question);
+        QCOMPARE(buttons, answers);
+
+        QStringList texts;
+        QTimer::singleShot(0, s.window.get(), [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            texts << dialog->windowTitle();
+            for (const char* label : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+                texts << shown(dialog->findChild<QLabel*>(label)->text());
+            for (const QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
+                texts << shown(b->text());
+            dialog->reject();
+        });
+        QVERIFY(!s.host.pickSaveFile("Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt", "mdt"));
+        QCOMPARE(texts, saveDialog);
+        s.window->close();
     }
 
     void historyWindowKeepsItsDocument()
@@ -223,25 +492,38 @@ private slots:
         s.window->close();
     }
 
-    // With DTM_SCREENSHOT=file.png, the window after loading the example survey.
-    void screenshot()
+    // With DTM_SCREENSHOTS=folder and DTM_EXAMPLE=suite folder: the whole
+    // screen with the window on the example survey, one picture a language
+    // (main-window-pt.png, -es, -en). Made under Xvfb by tools/screenshots.sh.
+    void screenshots()
     {
-        const QByteArray target = qgetenv("DTM_SCREENSHOT");
-        const QByteArray example = qgetenv("DTM_EXAMPLE");
-        if (target.isEmpty() || example.isEmpty())
-            QSKIP("set DTM_SCREENSHOT and DTM_EXAMPLE to take the screenshot");
-        test::TempSuite suite;
-        TestHost host;
-        std::filesystem::copy(example.toStdString(), suite.dir(),
-                              std::filesystem::copy_options::recursive);
-        Program program(host, SuiteFolder(suite.dir()));
-        TForm1 window(program);
-        host.attach(&window);
-        window.show();
-        QTRY_VERIFY(window.prepared());
-        QTest::qWait(200);
-        QVERIFY(window.grab().save(QString::fromLocal8Bit(target)));
-        window.close();
+        const QString folder = qEnvironmentVariable("DTM_SCREENSHOTS");
+        const QString example = qEnvironmentVariable("DTM_EXAMPLE");
+        if (folder.isEmpty() || example.isEmpty())
+            QSKIP("set DTM_SCREENSHOTS and DTM_EXAMPLE to take the screenshots");
+        for (const auto& [language, name] : {std::pair{Language::Portuguese, "pt"},
+                                             {Language::Spanish, "es"},
+                                             {Language::English, "en"}}) {
+            const InterfaceLanguage chosen(language);
+            test::TempSuite suite;
+            TestHost host;
+            std::filesystem::copy(example.toStdString(), suite.dir(),
+                                  std::filesystem::copy_options::recursive);
+            Program program(host, SuiteFolder(suite.dir()));
+            TForm1 window(program);
+            host.attach(&window);
+            window.show();
+            QTRY_VERIFY(window.prepared());
+            QTest::qWait(500); // the window manager frames and paints it
+            const QRect frame = window.frameGeometry();
+            QVERIFY(window.screen()->availableGeometry().contains(frame));
+            qInfo("%s: window %d x %d at %d,%d on a %d x %d screen", name, frame.width(),
+                  frame.height(), frame.x(), frame.y(), window.screen()->geometry().width(),
+                  window.screen()->geometry().height());
+            const QPixmap shot = window.screen()->grabWindow(0);
+            QVERIFY(shot.save(folder + "/main-window-" + name + ".png"));
+            window.close();
+        }
     }
 };
 
