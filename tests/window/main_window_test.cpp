@@ -516,10 +516,10 @@ private slots:
             QTRY_VERIFY(window.prepared());
             QTest::qWait(500); // the window manager frames and paints it
             const QRect frame = window.frameGeometry();
-            QVERIFY(window.screen()->availableGeometry().contains(frame));
             qInfo("%s: window %d x %d at %d,%d on a %d x %d screen", name, frame.width(),
                   frame.height(), frame.x(), frame.y(), window.screen()->geometry().width(),
                   window.screen()->geometry().height());
+            QVERIFY(window.screen()->availableGeometry().contains(frame));
             const QPixmap shot = window.screen()->grabWindow(0);
             QVERIFY(shot.save(folder + "/main-window-" + name + ".png"));
             window.close();
