@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <set>
@@ -523,6 +524,58 @@ TEST(BreakLines, RandomSurveysKeepEverySegmentAsAnEdge)
     EXPECT_EQ(unenforced, 0);
     RecordProperty("cavities", total.Cavities);
     RecordProperty("refilled", total.Refilled);
+}
+
+// The surface by its corners' positions, so that it does not depend on the
+// point order: FNV-1a over the sorted triangles.
+std::uint64_t fingerprint(const TDelaunay& store)
+{
+    std::vector<std::array<double, 6>> triangles;
+    for (const auto& t : surface(store)) {
+        std::array<std::pair<double, double>, 3> c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = {store.Vertex[t[k]].X, store.Vertex[t[k]].Y};
+        std::sort(c.begin(), c.end());
+        triangles.push_back(
+            {c[0].first, c[0].second, c[1].first, c[1].second, c[2].first, c[2].second});
+    }
+    std::sort(triangles.begin(), triangles.end());
+    std::uint64_t h = 14695981039346656037ull;
+    for (const auto& t : triangles)
+        for (double v : t) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int k = 0; k < 8; ++k)
+                h = (h ^ ((bits >> (8 * k)) & 0xff)) * 1099511628211ull;
+        }
+    return h;
+}
+
+// What enforcement makes on a few fixed surveys, to hold faster versions to
+// the same triangles and the same number of triangle slots. A change here is
+// a change of results, not of speed.
+TEST(BreakLines, ResultsStayTheSame)
+{
+    const struct {
+        unsigned seed;
+        bool wide;
+        std::int32_t triangleCount, refilled;
+        std::uint64_t fingerprint;
+    } cases[] = {
+        {3, false, 1560, 1, 17315003043808289650ull},
+        {21, false, 1556, 0, 5669597251623423203ull},
+        {40, true, 1617, 0, 11576672806631079677ull},
+        {77, false, 1623, 1, 10074331293514995409ull},
+    };
+    for (const auto& c : cases) {
+        RandomSurvey survey(c.seed, 600, 60, kFrames[1]);
+        auto store = load(survey.points, survey.segments, 600 + 5 * 60);
+        store->WideLineSearch = c.wide;
+        store->Triangulate(none);
+        EXPECT_EQ(store->TriangleCount, c.triangleCount) << c.seed;
+        EXPECT_EQ(store->LineOutcome.Refilled, c.refilled) << c.seed;
+        EXPECT_EQ(fingerprint(*store), c.fingerprint) << c.seed;
+    }
 }
 
 TEST(BreakLines, ProgressAndCancel)
