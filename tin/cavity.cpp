@@ -24,8 +24,8 @@
 // The lists keep the sizes the CAD side has always had (5000 points, 5001 a
 // side, 2000 local triangles); a cavity that outgrows one goes to the side
 // fill. The fill is cubic in a side's points and scans LocalTriangles for
-// every triple: a cavity just small enough for the lists (some 300 points)
-// takes about a minute.
+// every triple: a cavity just small enough for the lists (some 400 points)
+// takes half a minute.
 #include "tin/cavity.h"
 #include "base/error.h"
 #include "tin/delaunay.h"

@@ -477,9 +477,9 @@ TEST(BreakLines, CavitiesThePlainFillGetsWrong)
 TEST(BreakLines, ACavityTooLargeForTheListsIsFilledSideBySide)
 {
     // A strip 130 m long and 4 m wide, points about 0.3 m apart, and a break
-    // line along it: some 800 crossed triangles, more local triangles than the
+    // line along it: several hundred crossed triangles, more local triangles than the
     // 2000 the lists hold. (The plain fill is cubic in a side's points: on a
-    // cavity just small enough for its lists it runs for a minute.)
+    // cavity just small enough for its lists it runs for half a minute.)
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> u(0, 1);
     const auto mm = [](double v) { return std::nearbyint(v * 1000) / 1000; };
