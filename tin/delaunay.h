@@ -103,7 +103,8 @@ struct TLineOutcome {
     std::int32_t Refilled = 0;
     // Cavities too large for the fill's lists, filled side by side at once.
     std::int32_t Oversize = 0;
-    // Segments that could not be forced in; the surface around them is as it was.
+    // Segments (in Linhas as enforcement sorted it) that could not be forced
+    // in; the surface around them is as it was.
     std::vector<std::int32_t> Unenforced;
 };
 

@@ -511,8 +511,10 @@ TEST(BreakLines, RandomSurveysKeepEverySegmentAsAnEdge)
         auto store = load(survey.points, survey.segments, slots);
         const std::int32_t capacity = store->TriangleCapacity;
         store->WideLineSearch = seed % 5 == 0;
+        // Neighbours are linked after enforcement; no angle is below 0.
+        store->EliminateBorders = seed % 4 == 1;
         store->Triangulate(none);
-        const auto r = checkBreakLines(*store);
+        const auto r = checkBreakLines(*store, store->EliminateBorders);
         EXPECT_TRUE(r.faults.empty()) << "seed " << seed << ":\n" << describe(r);
         total.Cavities += store->LineOutcome.Cavities;
         total.Refilled += store->LineOutcome.Refilled;

@@ -162,9 +162,9 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
     return checkSurface(store, linked, true);
 }
 
-OracleReport checkBreakLines(const TDelaunay& store)
+OracleReport checkBreakLines(const TDelaunay& store, bool linked)
 {
-    OracleReport r = checkSurface(store, false, false);
+    OracleReport r = checkSurface(store, linked, false);
     const std::int32_t n = store.NextPoint - 1;
     std::set<std::pair<int, int>> edges;
     std::vector<std::int32_t> surface;
