@@ -3,11 +3,13 @@
 #include "base/error.h"
 #include "base/number_forms.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
 #include <new>
 #include <system_error>
+#include <type_traits>
 
 namespace dtm {
 namespace {
@@ -45,6 +47,27 @@ void TDelaunay::allocate(ZeroFilledArray<T>& array, std::int64_t count, const ch
 // The work arrays of the triangulation are allocated and counted the same way.
 template void TDelaunay::allocate(ZeroFilledArray<TCircle>&, std::int64_t, const char*);
 template void TDelaunay::allocate(ZeroFilledArray<std::int32_t>&, std::int64_t, const char*);
+template void TDelaunay::allocate(ZeroFilledArray<std::uint8_t>&, std::int64_t, const char*);
+
+// Break lines append triangles beyond the two per point slot the store is sized
+// for; doubling keeps the copies few.
+void TDelaunay::reserveTriangleSlot(std::int64_t slot)
+{
+    if (slot < TriangleCapacity)
+        return;
+    const std::int64_t grown = std::max<std::int64_t>(slot + 1, 2 * std::int64_t{TriangleCapacity});
+    const auto enlarge = [this, grown](auto& array, std::int64_t count, const char* word) {
+        std::remove_reference_t<decltype(array)> fresh;
+        allocate(fresh, count, word);
+        std::copy(array.begin(), array.end(), fresh.begin());
+        array = std::move(fresh);
+    };
+    enlarge(Triangle, grown, "Triangle");
+    enlarge(Vizinhos, grown, "Vizinhos");
+    if (!Complete.empty() && static_cast<std::int64_t>(Complete.size()) < grown)
+        enlarge(Complete, 5 * grown, "Complete");
+    TriangleCapacity = static_cast<std::int32_t>(grown);
+}
 
 void TDelaunay::AllocateArrays(std::int64_t n)
 {

@@ -18,7 +18,8 @@
 // - Arrays are zero-filled when allocated. PointCapacity and TriangleCapacity
 //   are the slot counts (slot 0 included); nothing is ever written at or
 //   beyond them. Linhas keeps its first size across data sets and grows only
-//   when AddLine finds it full.
+//   when AddLine finds it full; Triangle and Vizinhos grow only when
+//   break-line enforcement appends more triangles than they hold.
 //
 // Loaders fill the store, the triangulation builds and cleans triangles in it,
 // contouring and the writers read it. Fields are public, as the stages of the
@@ -74,6 +75,39 @@ static_assert(sizeof(TVizinhos) == 16);
 static_assert(sizeof(TLinha) == 48);
 static_assert(sizeof(TCircle) == 48);
 
+// A position in the store's relative coordinates.
+struct TPlanePoint {
+    double X = 0, Y = 0;
+};
+
+// A point of a break-line cavity: the segment's ends and the corners of the
+// triangles the segment crosses.
+struct TCavityPoint {
+    double X = 0, Y = 0;
+    std::int32_t PointIndex = 0; // into Vertex, 0 = none
+    double Distance = 0;         // from the segment's line, > 0 right of start -> end
+    std::uint8_t Available = 0;  // 1 = may still be an apex or third corner of the greedy fill
+};
+
+// A triangle near a cavity, by its corners' positions, corners ordered by X.
+struct TLocalTriangle {
+    TPlanePoint A, B, C;
+};
+
+// What break-line enforcement did beyond the plain cavity fill.
+struct TLineOutcome {
+    // Segments that crossed triangles and had them replaced.
+    std::int32_t Cavities = 0;
+    // Cavities whose fill left a hole, an overlap or a crossed triangle, and
+    // were filled again side by side.
+    std::int32_t Refilled = 0;
+    // Cavities too large for the fill's lists, filled side by side at once.
+    std::int32_t Oversize = 0;
+    // Segments (in Linhas as enforcement sorted it) that could not be forced
+    // in; the surface around them is as it was.
+    std::vector<std::int32_t> Unenforced;
+};
+
 // Pairs of point indices (first point, second point).
 using tDuplicados = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
@@ -103,6 +137,16 @@ public:
     bool WideLineSearch = false;
     // Set by "Cancelar"; the store's long loops stop at their next check point.
     std::atomic<bool> Cancelled{false};
+
+    // Work arrays of break-line enforcement. Complete is parallel to Triangle
+    // (1 = the triangle no longer matters for the remaining segments) and
+    // exists only while EnforceBreakLines runs. The cavity lists are refilled
+    // for every segment; CavityPoints, RightPoints and LeftPoints start at
+    // entry 0, LocalTriangles at entry 1.
+    ZeroFilledArray<std::uint8_t> Complete;
+    std::vector<TCavityPoint> CavityPoints, RightPoints, LeftPoints;
+    std::vector<TLocalTriangle> LocalTriangles;
+    TLineOutcome LineOutcome;
 
     // Bytes requested since the store was created; never reduced.
     double TotalBytesRequested = 0;
@@ -141,6 +185,27 @@ public:
     // Marks too long, zero-sided and (with EliminateBorders) sharp border triangles Removed.
     void FilterTriangles(std::int32_t count, Progress& progress);
 
+    // Forces segments 1..NextLine-1 into the triangulation (triangles sorted
+    // by SortTrianglesByX): ends snapped to points, zero-length and repeated
+    // segments skipped, then segment by segment the crossed triangles marked
+    // Removed and replaced by triangles that have the segment as an edge.
+    // Appends triangles after TriangleCount (growing Triangle and Vizinhos
+    // when full) and records in LineOutcome what the plain fill could not do.
+    void EnforceBreakLines(Progress& progress);
+    // Moves each segment end onto its nearest point and records it in V1 or V2.
+    void SnapLineEnds();
+    // Ignore := 1 on zero-length segments and on repeats of an earlier one.
+    void MarkRedundantLines(std::int32_t lo, std::int32_t hi);
+    // Triangles the segment crosses, in array order (the last triangle may
+    // appear twice); retires triangles wholly left of it in Complete.
+    std::vector<std::int32_t> FindCrossedTriangles(std::int32_t segment);
+    // Replaces the crossed triangles by triangles that have the segment as an
+    // edge; returns the number of Triangle slots appended, Removed ones included.
+    std::int32_t RetriangulateCavity(std::int32_t segment,
+                                     const std::vector<std::int32_t>& crossed);
+    // SortTrianglesByX moving Complete entries, instead of Vizinhos, with their triangles.
+    void SortTrianglesByXWithComplete(std::int32_t lo, std::int32_t hi);
+
     void SortPointsByX(std::int32_t lo, std::int32_t hi);
     void SortTrianglesByX(std::int32_t lo, std::int32_t hi);
     void SortTrianglesByZ(std::int32_t lo, std::int32_t hi);
@@ -150,6 +215,10 @@ public:
 
 private:
     struct Insertion;
+    struct Cavity;
+    // Makes Triangle slot `slot` writable, growing Triangle, Vizinhos and a
+    // live Complete when it lies at or beyond TriangleCapacity.
+    void reserveTriangleSlot(std::int64_t slot);
     std::int32_t insertPoints(std::int32_t n, Progress& progress);
     void completeHull(std::int32_t& count);
     // Counts the items of a long loop; every `step` items it polls for input

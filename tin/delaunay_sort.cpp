@@ -52,6 +52,23 @@ void TDelaunay::SortTrianglesByX(std::int32_t lo, std::int32_t hi)
         });
 }
 
+void TDelaunay::SortTrianglesByXWithComplete(std::int32_t lo, std::int32_t hi)
+{
+    checkTriangleRange(lo, hi, "SortTrianglesByXWithComplete");
+    if (lo <= hi && static_cast<std::size_t>(hi) >= Complete.size())
+        throw InternalError("SortTrianglesByXWithComplete: Complete does not cover triangle " +
+                            std::to_string(hi) + ".");
+    const auto x = [this](std::int32_t p) { return Vertex[p].X; };
+    for (std::int32_t t = lo; t <= hi; ++t)
+        orderCorners(Triangle[t], x);
+    quickSort(
+        lo, hi, [&](std::int32_t t) { return x(Triangle[t].P1); },
+        [this](std::int32_t i, std::int32_t j) {
+            std::swap(Triangle[i], Triangle[j]);
+            std::swap(Complete[i], Complete[j]);
+        });
+}
+
 void TDelaunay::SortTrianglesByZ(std::int32_t lo, std::int32_t hi)
 {
     checkTriangleRange(lo, hi, "SortTrianglesByZ");

@@ -282,7 +282,10 @@ void TDelaunay::Triangulate(Progress& progress)
         if (EnforceLines || EliminateBorders || KeepSorted)
             SortTrianglesByX(1, count);
         TriangleCount = count;
-        // Not built yet: forcing the break lines into the triangulation.
+        if (EnforceLines) {
+            EnforceBreakLines(progress);
+            count = TriangleCount;
+        }
     }
     progress.status("Classificando Triângulos . . .");
     if (EliminateBorders) {

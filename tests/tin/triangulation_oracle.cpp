@@ -45,9 +45,7 @@ LD hullArea(std::vector<TVertex> pts, int& corners)
     return std::fabs(area) / 2;
 }
 
-} // namespace
-
-OracleReport checkTriangulation(const TDelaunay& store, bool linked)
+OracleReport checkSurface(const TDelaunay& store, bool linked, bool delaunay)
 {
     OracleReport r;
     const std::int32_t n = store.NextPoint - 1;
@@ -109,7 +107,7 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
                            " points are in no triangle");
 
     // Empty circumcircles, in long double with a margin for its own rounding.
-    for (std::int32_t t : surface) {
+    for (std::int32_t t : delaunay ? surface : std::vector<std::int32_t>{}) {
         const TTriangle& tri = store.Triangle[t];
         const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2],
                       &c = store.Vertex[tri.P3];
@@ -153,6 +151,128 @@ OracleReport checkTriangulation(const TDelaunay& store, bool linked)
                                        ", expected " + std::to_string(other));
             }
         }
+    }
+    return r;
+}
+
+} // namespace
+
+OracleReport checkTriangulation(const TDelaunay& store, bool linked)
+{
+    return checkSurface(store, linked, true);
+}
+
+OracleReport checkBreakLines(const TDelaunay& store, bool linked)
+{
+    OracleReport r = checkSurface(store, linked, false);
+    const std::int32_t n = store.NextPoint - 1;
+    std::set<std::pair<int, int>> edges;
+    std::vector<std::int32_t> surface;
+    for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
+        const TTriangle& tri = store.Triangle[t];
+        if (tri.Removed != 0)
+            continue;
+        surface.push_back(t);
+        const int c[3] = {tri.P1, tri.P2, tri.P3};
+        for (int e = 0; e < 3; ++e)
+            edges.insert({std::min(c[e], c[(e + 1) % 3]), std::max(c[e], c[(e + 1) % 3])});
+    }
+    // A duplicate point stands for the triangulated point at its place (1e-6 m).
+    const auto triangulated = [&](std::int32_t p) {
+        for (std::int32_t q = 1; q <= n && store.Vertex[p].Skip != 0; ++q)
+            if (store.Vertex[q].Skip == 0 &&
+                std::fabs(store.Vertex[q].X - store.Vertex[p].X) < 1e-6 &&
+                std::fabs(store.Vertex[q].Y - store.Vertex[p].Y) < 1e-6)
+                return q;
+        return p;
+    };
+    // Sign of the turn a, b, c; 0 within the rounding of the long double products.
+    const auto turn = [](const TVertex& a, const TVertex& b, const TVertex& c) {
+        const LD v = cross(a, b, c);
+        const LD bx = static_cast<LD>(b.X) - a.X, by = static_cast<LD>(b.Y) - a.Y;
+        const LD cx = static_cast<LD>(c.X) - a.X, cy = static_cast<LD>(c.Y) - a.Y;
+        return v * v <= 1e-24L * (bx * bx + by * by) * (cx * cx + cy * cy) ? 0 : v > 0 ? 1 : -1;
+    };
+    // Overlap of any two surface triangles (the edge and area checks miss an
+    // overlap that a hole elsewhere makes up for): by separating axes, a
+    // triangle's edge with the other wholly on its outer side, touching allowed.
+    const auto corner = [&](std::int32_t t, int k) -> const TVertex& {
+        const TTriangle& tri = store.Triangle[t];
+        return store.Vertex[k == 0 ? tri.P1 : k == 1 ? tri.P2 : tri.P3];
+    };
+    const auto separates = [&](std::int32_t t, std::int32_t u) {
+        const int o = turn(corner(t, 0), corner(t, 1), corner(t, 2));
+        for (int k = 0; k < 3; ++k) {
+            const TVertex &a = corner(t, k), &b = corner(t, (k + 1) % 3);
+            bool outside = true;
+            for (int m = 0; m < 3 && outside; ++m)
+                outside = turn(a, b, corner(u, m)) * o <= 0;
+            if (outside)
+                return true;
+        }
+        return false;
+    };
+    const auto extent = [&](std::int32_t t, double TVertex::*axis) {
+        const double a = corner(t, 0).*axis, b = corner(t, 1).*axis, c = corner(t, 2).*axis;
+        return std::pair{std::min({a, b, c}), std::max({a, b, c})};
+    };
+    std::vector<std::int32_t> byX = surface;
+    std::sort(byX.begin(), byX.end(), [&](std::int32_t a, std::int32_t b) {
+        return extent(a, &TVertex::X).first < extent(b, &TVertex::X).first;
+    });
+    for (std::size_t i = 0; i < byX.size() && r.faults.size() <= 20; ++i) {
+        const auto [left, right] = extent(byX[i], &TVertex::X);
+        const auto [low, high] = extent(byX[i], &TVertex::Y);
+        for (std::size_t j = i + 1; j < byX.size(); ++j) {
+            if (extent(byX[j], &TVertex::X).first >= right)
+                break;
+            const auto [low2, high2] = extent(byX[j], &TVertex::Y);
+            if (low2 >= high || high2 <= low || separates(byX[i], byX[j]) ||
+                separates(byX[j], byX[i]))
+                continue;
+            r.faults.push_back("triangles " + std::to_string(byX[i]) + " and " +
+                               std::to_string(byX[j]) + " overlap");
+        }
+    }
+
+    for (std::int32_t i = 1; i < store.NextLine; ++i) {
+        const TLinha& line = store.Linhas[i];
+        if (line.V1 == 0 || line.V2 == 0 || line.V1 == line.V2 || line.Ignore != 0)
+            continue;
+        const std::int32_t s = triangulated(line.V1), e = triangulated(line.V2);
+        const TVertex &vs = store.Vertex[s], &ve = store.Vertex[e];
+        const std::string name = "segment " + std::to_string(i) + " (" + std::to_string(s) + "-" +
+                                 std::to_string(e) + ")";
+        // The points on it, in order from s.
+        std::vector<std::pair<LD, std::int32_t>> on = {{0, s}, {1, e}};
+        const LD dx = static_cast<LD>(ve.X) - vs.X, dy = static_cast<LD>(ve.Y) - vs.Y;
+        for (std::int32_t p = 1; p <= n; ++p) {
+            const TVertex& v = store.Vertex[p];
+            if (p == s || p == e || v.Skip != 0 || turn(vs, ve, v) != 0)
+                continue;
+            const LD along = ((v.X - vs.X) * dx + (v.Y - vs.Y) * dy) / (dx * dx + dy * dy);
+            if (along > 0 && along < 1)
+                on.push_back({along, p});
+        }
+        std::sort(on.begin(), on.end());
+        for (std::size_t k = 0; k + 1 < on.size(); ++k) {
+            const int a = on[k].second, b = on[k + 1].second;
+            if (!edges.count({std::min(a, b), std::max(a, b)}))
+                r.faults.push_back(name + " is not an edge of the surface");
+        }
+        for (std::int32_t t : surface) {
+            const TTriangle& tri = store.Triangle[t];
+            const int c[3] = {tri.P1, tri.P2, tri.P3};
+            for (int k = 0; k < 3; ++k) {
+                const TVertex &a = store.Vertex[c[k]], &b = store.Vertex[c[(k + 1) % 3]];
+                if (turn(vs, ve, a) * turn(vs, ve, b) < 0 && turn(a, b, vs) * turn(a, b, ve) < 0) {
+                    r.faults.push_back(name + " crosses triangle " + std::to_string(t));
+                    break;
+                }
+            }
+        }
+        if (r.faults.size() > 20)
+            return r;
     }
     return r;
 }

@@ -24,4 +24,11 @@ struct OracleReport {
 // edges.
 OracleReport checkTriangulation(const TDelaunay& store, bool linked = false);
 
+// For a surface with break lines forced in, which is no longer Delaunay: the
+// checks above but the empty circumcircles, and for every segment of Linhas
+// that is to be enforced (V1 and V2 set and different, Ignore 0): it is an
+// edge of a surface triangle (or a chain of edges through the points exactly
+// on it), and no surface triangle is crossed by it. `linked` as above.
+OracleReport checkBreakLines(const TDelaunay& store, bool linked = false);
+
 } // namespace dtm::test
