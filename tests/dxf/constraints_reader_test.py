@@ -107,11 +107,12 @@ with tempfile.TemporaryDirectory() as work:
 
     crossings = bends = 0
     for contour in contours:
-        ends = set(contour)
         for p, q in zip(contour, contour[1:]):
             for a, b in zip(stream, stream[1:]):
                 at = crossing(p, q, a, b)
-                if at is not None:
+                # A contour vertex on the break line is computed on it only to
+                # rounding: a crossing that close to an end is that vertex.
+                if at is not None and min(math.dist(at, p), math.dist(at, q)) > TOLERANCE:
                     crossings += 1
         for v in contour:
             if on_boundary(stream, *v):
