@@ -51,6 +51,31 @@ std::string General(long double value)
     return out;
 }
 
+std::string Fixed3(long double value)
+{
+    constexpr long double kLargestFixed = 1e12L; // 12 digits before the point and 3 after
+    if (!std::isfinite(value))
+        return General(value);
+    if (std::fabs(value) >= kLargestFixed) {
+        // d.dddddddddddddd, trailing zeros dropped, then "E" and the exponent.
+        char sci[64];
+        const auto end =
+            std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14).ptr;
+        std::string text(sci, static_cast<std::size_t>(end - sci));
+        const std::size_t e = text.find('e');
+        std::string mantissa = text.substr(0, e);
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
+        if (mantissa.back() == '.')
+            mantissa.pop_back();
+        return mantissa + "E" + std::to_string(std::atoi(text.c_str() + e + 1));
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    std::string text(buf, static_cast<std::size_t>(res.ptr - buf));
+    return text == "-0.000" ? "0.000" : text;
+}
+
 std::string SciReal(long double value)
 {
     constexpr int kFractionDigits = 14; // 15 significant digits

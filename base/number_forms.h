@@ -21,6 +21,11 @@ std::string General(long double value);
 // carry them.
 std::string SciReal(long double value);
 
+// Fixed3: fixed notation with exactly three decimals, "." and no thousands
+// separator (663884.717, -0.500); a number that needs more than 15 significant
+// digits so comes out as General writes it, in exponent form.
+std::string Fixed3(long double value);
+
 // Integer: plain decimal, no padding ("0", "-7", "32768").
 std::string Integer(std::int64_t value);
 

@@ -72,4 +72,22 @@ bool BatchHost::askYesNo(const std::string& caption, const std::string& text)
     return answerYes_;
 }
 
+bool BatchHost::showDuplicateReport(const DuplicateReport& report)
+{
+    finishProgress();
+    const auto lines = [](std::string text) {
+        for (char& c : text)
+            if (c == '\r')
+                c = '\n';
+        return text;
+    };
+    std::fprintf(stderr, "Detalhes de Pontos Duplicados\n%s\n", lines(report.Heading).c_str());
+    for (const std::string& line : report.Lines)
+        std::fprintf(stderr, "%s\n", line.c_str());
+    std::fprintf(stderr, "%s %s\n", lines(report.Question).c_str(),
+                 duplicatesYes_ ? "SIM (--pontos-duplicados continuar)"
+                                : "NÃO (--pontos-duplicados continuar para seguir)");
+    return duplicatesYes_;
+}
+
 } // namespace dtm

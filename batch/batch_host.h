@@ -24,6 +24,10 @@ public:
     void repaint() override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& caption, const std::string& text) override;
+    // The report goes to stderr; the answer is the one set with
+    // continueWithDuplicates (NÃO unless it was set).
+    bool showDuplicateReport(const DuplicateReport& report) override;
+    void continueWithDuplicates(bool yes) { duplicatesYes_ = yes; }
     std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
                                                       const std::string& defaultExtension) override;
     void closeWindow() override { closed_ = true; }
@@ -36,6 +40,7 @@ private:
     const FormState* form_ = nullptr;
     bool showProgress_;
     bool answerYes_;
+    bool duplicatesYes_ = false;
     std::optional<std::filesystem::path> exportFile_;
     bool closed_ = false;
     std::string lastLine_;

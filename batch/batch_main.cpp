@@ -25,13 +25,17 @@
 namespace {
 
 const char* const kUsage =
-    "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--quiet]\n"
+    "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
+    "               [--quiet]\n"
     "\n"
     "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
     "sistema Lundero, sem janela, e grava o desenho dtm.dxf nessa pasta.\n"
     "\n"
     "  --folder PASTA         pasta de troca com o CAD (padrão: LUNDERO_DIR, ou ~/lundero)\n"
     "  --export ARQUIVO.mdt   grava o modelo digital nesse arquivo em vez do desenho\n"
+    "  --pontos-duplicados continuar|parar\n"
+    "                         a resposta ao relatório de pontos de mesmas coordenadas X e Y\n"
+    "                         com cotas diferentes (padrão: parar, sem desenho)\n"
     "  --quiet                sem barra de progresso\n"
     "  --help                 mostra esta ajuda\n";
 
@@ -39,6 +43,7 @@ struct Options {
     std::optional<std::string> folder;
     std::optional<std::string> exportFile;
     bool quiet = false;
+    bool continueWithDuplicates = false;
 };
 
 // Returns nullopt after printing the reason (or the help) when the program should end.
@@ -65,6 +70,15 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         }
         if (arg == "--quiet") {
             options.quiet = true;
+        } else if (std::optional<std::string> answer; value("--pontos-duplicados", answer)) {
+            if (*answer != "continuar" && *answer != "parar") {
+                std::fprintf(stderr,
+                             "dtm-batch: --pontos-duplicados aceita continuar ou parar: %s\n\n%s",
+                             answer->c_str(), kUsage);
+                exitCode = 2;
+                return std::nullopt;
+            }
+            options.continueWithDuplicates = *answer == "continuar";
         } else if (!value("--folder", options.folder) && !value("--export", options.exportFile)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
                          arg.c_str(), kUsage);
@@ -119,6 +133,7 @@ int main(int argc, char** argv)
         if (options->exportFile)
             exportFile = *options->exportFile;
         dtm::BatchHost host(options->quiet, true, exportFile);
+        host.continueWithDuplicates(options->continueWithDuplicates);
         dtm::Program program(host, folder);
         host.attach(program.form);
         interruptTargets[0] = &program.store.Cancelled;

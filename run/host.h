@@ -8,8 +8,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dtm {
+
+// What the duplicate-point report shows, in the chosen language: the heading
+// above the list, one line per pair, and the question below it.
+struct DuplicateReport {
+    std::string Heading;
+    std::vector<std::string> Lines;
+    std::string Question;
+};
 
 class RunHost {
 public:
@@ -24,6 +33,9 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    // The duplicate-point report ("Detalhes de Pontos Duplicados"): true for
+    // "SIM" (go on with one point of each position), false for "NÃO".
+    virtual bool showDuplicateReport(const DuplicateReport& report) = 0;
     // The save dialog: a file name, or nothing when the user cancelled.
     // `filter` is "Description|*.ext", `defaultExtension` is added when the
     // name has none; an existing file is confirmed by the dialog itself.

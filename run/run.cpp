@@ -143,6 +143,34 @@ void WriteTriangulationFaces(Program& program)
 
 namespace {
 
+// Points at one plan position with different elevations are reported, and the
+// user says whether the run goes on with one of each.
+bool duplicatesAccepted(Program& program)
+{
+    const TDelaunay& store = program.store;
+    tDuplicados pairs;
+    if (store.ListDuplicatePoints(1, store.NextPoint - 1, pairs) == 0)
+        return true;
+    DuplicateReport report;
+    report.Heading =
+        program.StatusText("Existem %s pontos de coordenadas X e Y iguais e com cotas diferentes.",
+                           std::to_string(pairs.size())) +
+        "\r" +
+        program.StatusText("Verifique se existem linhas obrigatórias 3D sobre os pontos lundero "
+                           "com cotas diferentes do ponto, ou pontos duplicados com cotas "
+                           "diferentes, ou ainda pontos 3D com cota diferente do ponto Lundero.");
+    report.Question = program.StatusText("Deseja continuar o cálculo das curvas?") + "\r" +
+                      program.StatusText("O programa usará somente um ponto em cada coordenada "
+                                         "de maneira aleatória.");
+    for (const auto& [first, second] : pairs) {
+        const TVertex &a = store.Vertex[first], &b = store.Vertex[second];
+        report.Lines.push_back("  Coord E=" + Fixed3(store.OriginX + a.X) + " - Coord N=" +
+                               Fixed3(store.OriginY + a.Y) + " - Cota 1º Ponto=" + Fixed3(a.Z) +
+                               " - Cota 2º Ponto=" + Fixed3(b.Z));
+    }
+    return program.host.showDuplicateReport(report);
+}
+
 // A surface without a triangle can give no contour: the run stops with the
 // reason rather than hand the CAD side an empty drawing.
 void refuseAnEmptySurface(Program& program, const std::string& reason)
@@ -179,7 +207,11 @@ void PrepareSurface(Program& program)
                                     folder.file(files::kExclusionAreas)});
     }
     store.SortPointsByX(1, store.NextPoint - 1);
-    // Not built yet: the duplicate-point report, which asks whether to go on.
+    if (!duplicatesAccepted(program)) {
+        // "NÃO": no surface, so nothing is handed to the CAD side as done.
+        program.CalcTerminated = true;
+        return;
+    }
     store.Triangulate(program.progress);
     refuseAnEmptySurface(
         program, PointsSpanAnArea(store)

@@ -339,5 +339,37 @@
         <source>As áreas de exclusão (%s) cobrem toda a superfície.</source>
         <translation>The exclusion areas (%s) cover the whole surface.</translation>
     </message>
+    <message>
+        <source>Existem %s pontos de coordenadas X e Y iguais e com cotas diferentes.</source>
+        <translation>There are %s points with equal X and Y coordinates and different elevations.</translation>
+    </message>
+    <message>
+        <source>Verifique se existem linhas obrigatórias 3D sobre os pontos lundero com cotas diferentes do ponto, ou pontos duplicados com cotas diferentes, ou ainda pontos 3D com cota diferente do ponto Lundero.</source>
+        <translation>Check whether there are 3D mandatory lines over Lundero points with elevations different from the point, duplicated points with different elevations, or 3D points with an elevation different from the Lundero point.</translation>
+    </message>
+    <message>
+        <source>Deseja continuar o cálculo das curvas?</source>
+        <translation>Do you want to go on calculating the contours?</translation>
+    </message>
+    <message>
+        <source>O programa usará somente um ponto em cada coordenada de maneira aleatória.</source>
+        <translation>The program will use only one point at each position, chosen at random.</translation>
+    </message>
+    <message>
+        <source>Detalhes de Pontos Duplicados</source>
+        <translation>Duplicate Point Details</translation>
+    </message>
+    <message>
+        <source>Copiar Tudo</source>
+        <translation>Copy All</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
+    </message>
 </context>
 </TS>

@@ -338,5 +338,21 @@
         <source>As áreas de exclusão (%s) cobrem toda a superfície.</source>
         <translation>Las áreas de exclusión (%s) cubren toda la superficie.</translation>
     </message>
+    <message>
+        <source>Existem %s pontos de coordenadas X e Y iguais e com cotas diferentes.</source>
+        <translation>Existen %s puntos de coordenadas X e Y iguales y con cotas diferentes.</translation>
+    </message>
+    <message>
+        <source>Verifique se existem linhas obrigatórias 3D sobre os pontos lundero com cotas diferentes do ponto, ou pontos duplicados com cotas diferentes, ou ainda pontos 3D com cota diferente do ponto Lundero.</source>
+        <translation>Verifique si existen líneas obligatorias 3D sobre los puntos lundero con cotas diferentes del punto, o puntos duplicados con cotas diferentes, o incluso puntos 3D con cota diferente del punto Lundero.</translation>
+    </message>
+    <message>
+        <source>Deseja continuar o cálculo das curvas?</source>
+        <translation>¿Desea continuar el cálculo de las curvas?</translation>
+    </message>
+    <message>
+        <source>O programa usará somente um ponto em cada coordenada de maneira aleatória.</source>
+        <translation>El programa usará solamente un punto en cada coordenada de manera aleatoria.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "window/qt_host.h"
 
+#include "window/duplicate_report.h"
+
 #include "window/main_window.h"
 #include "window/qt_text.h"
 
@@ -38,6 +40,12 @@ bool QtHost::askYesNo(const std::string& caption, const std::string& text)
 {
     return QMessageBox::question(parentWidget(), toQ(caption), toQ(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool QtHost::showDuplicateReport(const DuplicateReport& report)
+{
+    TfrmDetDupl dialog(parentWidget(), report);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<std::filesystem::path> QtHost::pickSaveFile(const std::string& filter,

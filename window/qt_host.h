@@ -21,6 +21,7 @@ public:
     void repaint() override;
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& caption, const std::string& text) override;
+    bool showDuplicateReport(const DuplicateReport& report) override;
     std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
                                                       const std::string& defaultExtension) override;
     void closeWindow() override;

@@ -124,5 +124,18 @@ TEST(NumberForms, IgnoreACommaDecimalLocale)
     std::setlocale(LC_ALL, before.c_str());
 }
 
+TEST(NumberForms, Fixed3)
+{
+    const struct {
+        long double value;
+        const char* text;
+    } cases[] = {
+        {663884.717L, "663884.717"}, {7196000, "7196000.000"}, {-0.5L, "-0.500"},
+        {-0.0001L, "0.000"},         {800.0205L, "800.021"},   {1e12L, "1E12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fixed3(c.value), c.text) << static_cast<double>(c.value);
+}
+
 } // namespace
 } // namespace dtm

@@ -74,6 +74,7 @@ repeated() { printf '15\r\n1000\r\n'; for i in $(seq 1 10); do printf '660000 71
 scale() { printf '15\r\n%s\r\n660000 7196000 800\r\n660010 7196000 801\r\n660000 7196010 802\r\n' "$1"; }
 two() { printf '15\r\n1000\r\n660000 7196000 800\r\n660010 7196000 801\r\n'; }
 huge() { printf '15\r\n1000\r\n1 1 1e25\r\n11 1 1e25\r\n1 11 1e25\r\n'; }
+duplicated() { grid; printf '660000 7196000 900\r\n'; }
 cr_only() { printf '15\r1000\r660000 7196000 800\r'; }
 cfg() { # the settings with line 3 (the master interval) replaced
     printf 'Triangulacao\r\n252\r\n%s\r\nCurvas_Mestras\r\n32\r\n1\r\nCurvas_Auxiliares\r\n42\r\n500000\r\n5\r\n' "$1"
@@ -106,6 +107,18 @@ bad_case "elevations of 1e25" "As cotas vão de 1E25 a 1E25: grandes demais" hug
 bad_case "CR-only line ends" 'dtm.dat, linha 1: "15\r1000\r66" não é um número válido.' cr_only
 bad_case "bad master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"abc\" não é um número válido." grid "$(cfg abc)"
 bad_case "zero master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"0\" precisa ser maior que zero." grid "$(cfg 0)"
+
+bad_case "points at one position, answered NÃO" "Existem 1 pontos de coordenadas X e Y iguais e com cotas diferentes." duplicated
+
+# The same answered SIM on the command line: one point of each position is used.
+mkdir "$work/duplicates"
+duplicated >"$work/duplicates/dtm.dat"
+"$batch" --folder "$work/duplicates" --quiet --pontos-duplicados continuar >"$work/out" 2>"$work/err"
+check "duplicates answered SIM: exits 0" test $? -eq 0
+check "duplicates answered SIM: the report is shown" grep -qF "Coord E=660000.000 - Coord N=7196000.000" "$work/err"
+check "duplicates answered SIM: 1 in dtm.esp" test "$(cat "$work/duplicates/dtm.esp")" = 1
+"$batch" --folder "$work/duplicates" --pontos-duplicados talvez >"$work/out" 2>&1
+check "a wrong answer for duplicates exits 2" test $? -eq 2
 
 # A binary dtm.cfg: the quoted text is cut to a readable length.
 mkdir "$work/binary"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace dtm {
 namespace {
 
@@ -235,6 +237,83 @@ TEST(Run, CurvesOnTheMasterLayerAreMasterCurves)
             EXPECT_GT(masters, 0u);
             EXPECT_LT(masters, polylines);
         }
+    }
+}
+
+// The small survey (20 x 15 points at 10 m) with extra points at the plan
+// position of its first point, E 660000 N 7196000, elevation 800.
+std::string surveyWith(const std::string& extra)
+{
+    return test::smallSurvey() + extra;
+}
+
+TEST(Run, PointsAtOnePositionWithOtherElevationsAreReported)
+{
+    // Which point of a pair comes first follows the sort by easting.
+    const auto line = [](const char* z1, const char* z2) {
+        return std::string("  Coord E=660000.000 - Coord N=7196000.000 - Cota 1º Ponto=") + z1 +
+               " - Cota 2º Ponto=" + z2;
+    };
+    const struct {
+        const char* name;
+        std::string extra;
+        std::vector<std::pair<const char*, const char*>> pairs; // elevations, either order
+    } cases[] = {
+        {"5 mm apart in height", "660000 7196000 800.005\r\n", {}},
+        {"2 cm apart", "660000 7196000 800.02\r\n", {{"800.000", "800.020"}}},
+        {"three at one position",
+         "660000 7196000 801\r\n660000 7196000 802\r\n",
+         {{"800.000", "801.000"}, {"800.000", "802.000"}, {"801.000", "802.000"}}},
+        {"0.05 mm apart in plan", "660000.00005 7196000 801\r\n", {{"800.000", "801.000"}}},
+    };
+    for (const auto& c : cases) {
+        ProgramFixture f;
+        ASSERT_TRUE(f.start(surveyWith(c.extra))) << c.name;
+        EXPECT_EQ(Button2Click(*f.program), RunOutcome::Finished) << c.name; // "SIM"
+        if (c.pairs.empty()) {
+            EXPECT_TRUE(f.host.duplicateReports.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(f.host.duplicateReports.size(), 1u) << c.name;
+        const DuplicateReport& r = f.host.duplicateReports[0];
+        ASSERT_EQ(r.Lines.size(), c.pairs.size()) << c.name;
+        for (const auto& [z1, z2] : c.pairs) {
+            const bool listed = std::count(r.Lines.begin(), r.Lines.end(), line(z1, z2)) +
+                                    std::count(r.Lines.begin(), r.Lines.end(), line(z2, z1)) ==
+                                1;
+            EXPECT_TRUE(listed) << c.name << ": " << z1 << " " << z2;
+        }
+        EXPECT_EQ(r.Heading, "Existem " + std::to_string(c.pairs.size()) +
+                                 " pontos de coordenadas X e Y iguais e com cotas diferentes.\r"
+                                 "Verifique se existem linhas obrigatórias 3D sobre os pontos "
+                                 "lundero com cotas diferentes do ponto, ou pontos duplicados com "
+                                 "cotas diferentes, ou ainda pontos 3D com cota diferente do ponto "
+                                 "Lundero.");
+        EXPECT_EQ(r.Question, "Deseja continuar o cálculo das curvas?\rO programa usará somente um "
+                              "ponto em cada coordenada de maneira aleatória.");
+    }
+}
+
+TEST(Run, ANaoToTheDuplicateReportWritesNoDrawing)
+{
+    // No surface was asked for: the CAD side must not take an empty drawing as done.
+    for (const bool drawing : {true, false}) {
+        ProgramFixture f;
+        ASSERT_TRUE(f.start(surveyWith("660000 7196000 801\r\n")));
+        f.suite.write("dtm.dxf", "the previous drawing");
+        f.host.duplicateAnswer = false;
+        if (!drawing) {
+            f.program->form.dx2.Checked = true;
+            dx2Click(f.program->form);
+            f.host.saveFile = f.suite.path("modelo.mdt");
+        }
+        EXPECT_EQ(Button2Click(*f.program), RunOutcome::Cancelled) << drawing;
+        EXPECT_EQ(f.program->RunStatus, 0);
+        EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
+        EXPECT_FALSE(f.suite.exists("modelo.mdt"));
+        EXPECT_FALSE(f.suite.exists("dtm.dxf.tmp"));
+        EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n");
+        EXPECT_EQ(f.host.closes, 1);
     }
 }
 

@@ -22,6 +22,8 @@ public:
     std::optional<std::filesystem::path> saveFile; // the save dialog's answer
     std::vector<std::string> dialogs;              // filters the save dialog was shown with
     int closes = 0;
+    std::vector<DuplicateReport> duplicateReports;
+    bool duplicateAnswer = true; // "SIM"
     int pumps = 0;
     int repaints = 0;
     std::function<void()> onPump; // what a user does while messages are processed
@@ -41,6 +43,11 @@ public:
         return saveFile;
     }
     void closeWindow() override { ++closes; }
+    bool showDuplicateReport(const DuplicateReport& report) override
+    {
+        duplicateReports.push_back(report);
+        return duplicateAnswer;
+    }
     void showMessage(const std::string& text) override { messages.push_back(text); }
     std::string translate(const std::string& text) const override
     {

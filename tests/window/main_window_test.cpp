@@ -1,14 +1,17 @@
 // The window driven as a user would, on the offscreen platform.
 #include "run/program.h"
 #include "support/suite.h"
+#include "window/duplicate_report.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
 #include "window/interface_language.h"
 #include "window/main_window.h"
 #include "window/qt_host.h"
+#include "window/qt_text.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -118,6 +122,45 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The duplicate-point report: its texts, "Copiar Tudo", and "SIM" / "NÃO".
+    void duplicateReport_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("SIM") << "dxButton1" << int(QDialog::Accepted);
+        QTest::newRow("NÃO") << "dxButton2" << int(QDialog::Rejected);
+    }
+    void duplicateReport()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, result);
+        const DuplicateReport report{
+            "Existem 2 pontos.\rVerifique.",
+            {"  Coord E=660000.000 - Coord N=7196000.000 - Cota 1º Ponto=800.000 - Cota 2º "
+             "Ponto=801.000",
+             "  Coord E=660010.000 - Coord N=7196000.000 - Cota 1º Ponto=800.500 - Cota 2º "
+             "Ponto=802.000"},
+            "Deseja continuar?\rUm ponto."};
+        TfrmDetDupl dialog(nullptr, report);
+        QCOMPARE(dialog.windowTitle(), QString("Detalhes de Pontos Duplicados"));
+        QCOMPARE(dialog.Label1->text(), QString("Existem 2 pontos.\nVerifique."));
+        QCOMPARE(dialog.Label2->text(), QString("Deseja continuar?\nUm ponto."));
+        QCOMPARE(dialog.Memo1->toPlainText().split('\n').size(), 2);
+        QCOMPARE(dialog.Memo1->toPlainText().split('\n')[1], toQ(report.Lines[1]));
+        QCOMPARE(dialog.dxButton3->text(), QString("Copiar Tudo"));
+        QCOMPARE(dialog.dxButton1->text(), QString("SIM"));
+        QCOMPARE(dialog.dxButton2->text(), QString("NÃO"));
+
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(dialog.dxButton3, Qt::LeftButton);
+            QCOMPARE(QApplication::clipboard()->text(), dialog.Memo1->toPlainText());
+            QVERIFY(dialog.isVisible()); // "Copiar Tudo" leaves it open
+            QTest::mouseClick(button == "dxButton1" ? dialog.dxButton1 : dialog.dxButton2,
+                              Qt::LeftButton);
+        });
+        QCOMPARE(dialog.exec(), result);
+    }
+
     void defaultsAreShown()
     {
         Session s;
