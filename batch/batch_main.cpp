@@ -26,7 +26,7 @@ namespace {
 
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
-    "               [--quiet]\n"
+    "               [--quiet] [NAOTRIANGULAR|REINTERPOLAR]\n"
     "\n"
     "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
     "sistema Lundero, sem janela, e grava o desenho dtm.dxf nessa pasta.\n"
@@ -37,6 +37,8 @@ const char* const kUsage =
     "                         a resposta ao relatório de pontos de mesmas coordenadas X e Y\n"
     "                         com cotas diferentes (padrão: parar, sem desenho)\n"
     "  --quiet                sem barra de progresso\n"
+    "  NAOTRIANGULAR, REINTERPOLAR\n"
+    "                         a triangulação preparada pelo CAD em dtm.tri em vez dos pontos\n"
     "  --help                 mostra esta ajuda\n";
 
 struct Options {
@@ -44,6 +46,7 @@ struct Options {
     std::optional<std::string> exportFile;
     bool quiet = false;
     bool continueWithDuplicates = false;
+    std::optional<std::string> startMode;
 };
 
 // Returns nullopt after printing the reason (or the help) when the program should end.
@@ -79,6 +82,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
                 return std::nullopt;
             }
             options.continueWithDuplicates = *answer == "continuar";
+        } else if (arg.rfind("--", 0) != 0 && !options.startMode) {
+            options.startMode = arg; // the start mode, as the window's first argument
         } else if (!value("--folder", options.folder) && !value("--export", options.exportFile)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
                          arg.c_str(), kUsage);
@@ -134,7 +139,7 @@ int main(int argc, char** argv)
             exportFile = *options->exportFile;
         dtm::BatchHost host(options->quiet, true, exportFile);
         host.continueWithDuplicates(options->continueWithDuplicates);
-        dtm::Program program(host, folder);
+        dtm::Program program(host, folder, options->startMode);
         host.attach(program.form);
         interruptTargets[0] = &program.store.Cancelled;
         interruptTargets[1] = &program.CalcTerminated;
@@ -154,7 +159,7 @@ int main(int argc, char** argv)
             return 1;
         }
         printReport(program);
-        if (loaded && program.PointCount < 3)
+        if (loaded && !program.AutoMode && program.PointCount < 3)
             std::fprintf(stderr,
                          "dtm-batch: %s tem %d ponto(s); são necessários pelo menos 3 para "
                          "calcular as curvas de nível.\n",

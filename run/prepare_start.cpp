@@ -7,6 +7,7 @@
 #include "contour/constraint_lines.h"
 #include "contour/trace.h"
 #include "input/exchange_points.h"
+#include "input/prepared_triangulation.h"
 #include "run/layer_lists.h"
 #include "run/settings.h"
 
@@ -141,6 +142,41 @@ void applyLoadLimits(Program& program)
 
 } // namespace
 
+void LoadPreparedTriangulation(Program& program)
+{
+    PreparedTriangulation found;
+    const auto take = [&] {
+        if (found.CadVersion)
+            program.CadVersion = *found.CadVersion;
+        if (found.DrawingScale) {
+            program.DrawingScale = *found.DrawingScale;
+            program.form.Label16.Caption =
+                program.StatusText("Escala 1/%s", General(program.DrawingScale));
+        }
+        if (found.LevelsFromIntervals)
+            program.LevelsFromIntervals = *found.LevelsFromIntervals;
+        if (found.ContourLevels) {
+            program.ContourLevels = std::move(*found.ContourLevels);
+            program.ContourLevelNames = std::move(found.ContourLevelNames);
+            program.ContourLevelCount = static_cast<std::int32_t>(program.ContourLevels.size()) - 1;
+        } else if (found.LevelsFromIntervals) {
+            program.ContourLevelCount = 0;
+        }
+        program.ElevationMin = std::min(program.ElevationMin, found.ElevationMin);
+        program.ElevationMax = std::max(program.ElevationMax, found.ElevationMax);
+        program.form.Label5.Caption = std::to_string(program.store.NextPoint - 1);
+    };
+    try {
+        LoadCheck check(program);
+        LoadPreparedTriangulation(program.store, program.folder.file(files::kPreparedTriangulation),
+                                  program.Mode != StartMode::NaoTriangular, found, check);
+    } catch (...) {
+        take();
+        throw;
+    }
+    take();
+}
+
 void PrepareStart(Program& program, bool reload)
 {
     if (!reload) {
@@ -153,8 +189,22 @@ void PrepareStart(Program& program, bool reload)
         program.ElevationMin = 1e37L;
         program.AutoMode = false;
         program.LevelsFromIntervals = true;
-        // Not built yet: the start modes that import points or read a prepared
-        // triangulation, which act here, before the points are loaded.
+        // Not built yet: the "Arquivo" start mode, which imports points here.
+        if (program.Mode == StartMode::Reinterpolar) {
+            // The run reads the prepared triangulation and starts at once.
+            program.AutoMode = true;
+            program.HandleSeed = kAutoModeHandleSeed;
+            program.StartRunAtOnce = true;
+            return;
+        }
+        if (program.Mode == StartMode::NaoTriangular) {
+            program.AutoMode = true;
+            program.HandleSeed = kAutoModeHandleSeed;
+            LoadPreparedTriangulation(program);
+            program.PointCount = program.store.NextPoint - 1;
+            applyLoadLimits(program);
+            return;
+        }
     } else {
         program.ElevationMin = 1e37L;
         program.ElevationMax = -1e37L;

@@ -21,6 +21,9 @@
 
 namespace dtm {
 
+// The first entity handle of the automatic start modes (100 after a load of dtm.dat).
+inline constexpr std::int32_t kAutoModeHandleSeed = 500000;
+
 class Program;
 
 // The long stages' progress as the window shows it: the status line (sb1,
@@ -95,6 +98,9 @@ public:
     // False after a start or reload whose loading failed: the survey in the
     // store is incomplete and must not be calculated.
     bool LoadSucceeded = false;
+    // "REINTERPOLAR": the front end starts the run as soon as the start
+    // routine is over, with the window minimised.
+    bool StartRunAtOnce = false;
 
     // Every text the program shows passes through here.
     std::string StatusText(const std::string& text) const { return host.translate(text); }
@@ -114,6 +120,10 @@ public:
     // dtm.esp := RunStatus, with no line end. Throws IoError when it cannot be written.
     void WriteRunStatus() const;
 };
+
+// dtm.tri into the store for the automatic start modes, with the scale, the
+// listed levels and their layers. Throws IoError, StoreError, CancelledError.
+void LoadPreparedTriangulation(Program& program);
 
 // The start routine: loads the survey and applies the limits that guard a run.
 // reload = false at the first show, true when only the points are read again.

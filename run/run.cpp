@@ -87,7 +87,9 @@ RunOutcome exportPath(Program& program)
         program.host.pickSaveFile(program.form.sd1.Filter, program.form.sd1.DefaultExt);
     if (!file)
         return RunOutcome::Finished; // nothing asked, nothing computed
-    PrepareSurface(program);
+    // In the automatic modes the prepared triangulation is the surface.
+    if (!program.AutoMode)
+        PrepareSurface(program);
     if (program.Cancelled())
         return RunOutcome::Cancelled;
     ExportTerrainModel(program.store, *file, program.progress);
@@ -248,8 +250,14 @@ RunOutcome RunCalculation(Program& program)
         program.ShowMessage(e.what());
         return RunOutcome::Refused;
     }
-    // Not built yet: in the automatic modes, reading the prepared triangulation again.
     try {
+        if (program.AutoMode) {
+            // The run works on a fresh reading of dtm.tri.
+            LoadPreparedTriangulation(program);
+            refuseAnEmptySurface(program, program.StatusText("%s não tem nenhum triângulo.",
+                                                             displayName(program.folder.file(
+                                                                 files::kPreparedTriangulation))));
+        }
         const RunOutcome outcome =
             program.Settings.DrawToCad ? drawingPath(program) : exportPath(program);
         if (outcome == RunOutcome::Cancelled)

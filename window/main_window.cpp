@@ -478,6 +478,13 @@ void TForm1::prepareStart()
                        .arg(QStringLiteral(DTM_VERSION_TEXT)));
     program_.Start(false);
     refreshFromForm();
+    if (program_.StartRunAtOnce) {
+        // "REINTERPOLAR": the run starts by itself, the window out of the way.
+        showMinimized();
+        prepared_ = true;
+        QTimer::singleShot(0, this, [this] { calcularClicked(); });
+        return;
+    }
     raise();
     activateWindow();
     if (button2_->isEnabled() && button2_->isVisible())

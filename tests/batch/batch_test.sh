@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # dtm-batch end to end: the example survey, an empty suite folder and the
-# command line.   usage: batch_test.sh DTM_BATCH EXAMPLE_DIR
+# command line.   usage: batch_test.sh DTM_BATCH EXAMPLE_DIR PREPARED_DIR
 set -u
 batch=$1
 example=$2
+prepared=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -134,6 +135,42 @@ mkdir "$work/oneline"
 "$batch" --folder "$work/oneline" --quiet >"$work/out" 2>"$work/err"
 check "points on one line: exits 0" test $? -eq 0
 check "points on one line: all 36 are read" grep -q '^Num. Pontos: 36$' "$work/out"
+
+# A triangulation prepared by the CAD side (dtm.tri: 200 triangles, levels
+# 800 and 805 on their own layers and 810 on the auxiliary one).
+for mode in NAOTRIANGULAR naotriangular REINTERPOLAR; do
+    dir="$work/prepared-$mode"
+    mkdir "$dir"
+    cp "$prepared/dtm.tri" "$dir/"
+    "$batch" --folder "$dir" --quiet "$mode" >"$dir/out" 2>"$dir/err"
+    check "$mode: exits 0" test $? -eq 0
+    check "$mode: 1 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 1
+    check "$mode: the listed levels" grep -q "^Concluído: 600 pontos, 200 triângulos, 3 níveis, " "$dir/out"
+    check "$mode: the levels' own layers" test "$(grep -c '^COTA_80[05]' "$dir/dtm.dxf")" -ge 2
+    faces=$(grep -c '^3DFACE' "$dir/dtm.dxf")
+    if [ "$mode" = REINTERPOLAR ]; then
+        check "$mode: no faces" test "$faces" -eq 0
+    else
+        check "$mode: the faces once" test "$faces" -eq 200
+    fi
+done
+tri_case() { # name, expected text, sed edit of dtm.tri
+    local dir="$work/tri-$1"
+    mkdir "$dir"
+    sed "$3" "$prepared/dtm.tri" >"$dir/dtm.tri"
+    echo "previous" >"$dir/dtm.dxf"
+    "$batch" --folder "$dir" --quiet NAOTRIANGULAR >"$dir/out" 2>"$dir/err"
+    check "dtm.tri $1: exits 1" test $? -eq 1
+    check "dtm.tri $1: says why" grep -qF -- "$2" "$dir/err"
+    check "dtm.tri $1: leaves 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
+    check "dtm.tri $1: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+}
+tri_case "without FIM" "o arquivo termina sem a linha FIM." 's/^FIM.*//'
+tri_case "a word for a count" 'dtm.tri, linha 7: "abc" não é um número válido.' '7s/.*/abc\r/'
+tri_case "a negative count" 'dtm.tri, linha 7: "-5" não é uma quantidade válida de triângulos' '7s/.*/-5\r/'
+tri_case "a huge count" 'dtm.tri, linha 7: "99999999999" não é uma quantidade válida' '7s/.*/99999999999\r/'
+tri_case "a list longer than the table" 'dtm.tri, linha 3: "50001" não é uma quantidade válida de cotas' '3s/.*/50001\r/'
+tri_case "more triangles than announced" "está no lugar da linha FIM" '7s/.*/199\r/'
 
 # LUNDERO_DIR chooses the folder when --folder is absent.
 LUNDERO_DIR="$work/example" "$batch" --quiet >"$work/out" 2>&1

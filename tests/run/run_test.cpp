@@ -55,6 +55,12 @@ TEST(Run, FacesFollowTheirSwitches)
     };
     for (const auto& c : cases) {
         ProgramFixture f(c.arg);
+        // The automatic modes take their surface from dtm.tri: two triangles.
+        f.suite.write("dtm.tri", "15\r\n1000\r\n1\r\n-9999\r\n2\r\n"
+                                 "660000\r\n7196000\r\n800\r\n660010\r\n7196000\r\n801\r\n"
+                                 "660010\r\n7196010\r\n802\r\n660000\r\n7196000\r\n800\r\n"
+                                 "660010\r\n7196010\r\n802\r\n660000\r\n7196010\r\n803\r\n"
+                                 "FIM\r\n");
         ASSERT_TRUE(f.start(test::smallSurvey()));
         f.program->form.cb3.Checked = c.cb3;
         f.program->form.dx10.Checked = c.dx10;

@@ -1,0 +1,81 @@
+#include "input/prepared_triangulation.h"
+
+#include "base/progress.h"
+#include "support/suite.h"
+#include "tin/delaunay.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace dtm {
+namespace {
+
+// dtm.tri with the given level lines and two triangles sharing an edge, the
+// first corner at E `east`; `announced` triangles are announced.
+std::string tri(const std::string& levels, int announced, double east = 660000)
+{
+    std::string text = "15\r\n1000.4 resto\r\n" + levels + std::to_string(announced) + "\r\n";
+    const double corners[2][3][3] = {{{0, 0, 800}, {10, 0, 801}, {10, 10, 802}},
+                                     {{0, 0, 800}, {10, 10, 802}, {0, 10, 803}}};
+    for (const auto& t : corners)
+        for (const auto& c : t)
+            text += std::to_string(east + c[0]) + "\r\n" + std::to_string(7196000 + c[1]) + "\r\n" +
+                    std::to_string(c[2]) + "\r\n";
+    return text + "FIM\r\n";
+}
+
+struct Loaded {
+    test::TempSuite suite;
+    std::unique_ptr<TDelaunay> store = std::make_unique<TDelaunay>();
+    PreparedTriangulation found;
+    explicit Loaded(const std::string& text)
+    {
+        suite.write("dtm.tri", text);
+        NoProgress none;
+        LoadPreparedTriangulation(*store, suite.path("dtm.tri"), false, found, none);
+    }
+};
+
+TEST(LoadPreparedTriangulation, LevelsListedOrFromTheIntervals)
+{
+    const Loaded listed(tri("2\r\n100            COTA_100\r\n105\r\n", 2));
+    ASSERT_TRUE(listed.found.ContourLevels);
+    EXPECT_EQ(*listed.found.ContourLevels, (std::vector<long double>{0, 100, 105}));
+    EXPECT_EQ(listed.found.ContourLevelNames, (std::vector<std::string>{"", "COTA_100", ""}));
+    EXPECT_EQ(listed.found.LevelsFromIntervals, false);
+    EXPECT_EQ(listed.found.DrawingScale, 1000); // 1000.4 rounded
+    EXPECT_EQ(listed.found.CadVersion, 15);
+
+    const Loaded none(tri("1\r\n-9999\r\n", 2));
+    EXPECT_FALSE(none.found.ContourLevels);
+    EXPECT_EQ(none.found.LevelsFromIntervals, true);
+
+    const Loaded empty(tri("0\r\n", 2));
+    EXPECT_FALSE(empty.found.LevelsFromIntervals);
+}
+
+TEST(LoadPreparedTriangulation, TrianglesKeepTheirOwnCorners)
+{
+    const Loaded two(tri("0\r\n", 2));
+    EXPECT_EQ(two.store->NextPoint, 7); // six corners, shared ones repeated
+    EXPECT_EQ(two.store->TriangleCount, 2);
+    EXPECT_EQ(two.found.ElevationMin, 800);
+    EXPECT_EQ(two.found.ElevationMax, 803);
+    EXPECT_EQ(SurfaceTriangleCount(*two.store), 2);
+
+    // A "FIM" before the announced triangles keeps the ones read.
+    const Loaded early(tri("0\r\n", 5));
+    EXPECT_EQ(early.store->TriangleCount, 2);
+    EXPECT_EQ(early.store->NextPoint, 7);
+
+    // West of the origin: shifted so that every stored X is non-negative.
+    const Loaded west(tri("0\r\n", 2, 659995));
+    for (std::int32_t p = 1; p < west.store->NextPoint; ++p)
+        EXPECT_GE(west.store->Vertex[p].X, 0);
+    EXPECT_EQ(west.store->OriginX + west.store->Vertex[1].X, 659995);
+}
+
+} // namespace
+} // namespace dtm
