@@ -371,5 +371,9 @@
         <source>NÃO</source>
         <translation>NO</translation>
     </message>
+    <message>
+        <source>%s não tem nenhum triângulo.</source>
+        <translation>%s holds no triangle.</translation>
+    </message>
 </context>
 </TS>

@@ -354,5 +354,9 @@
         <source>O programa usará somente um ponto em cada coordenada de maneira aleatória.</source>
         <translation>El programa usará solamente un punto en cada coordenada de manera aleatoria.</translation>
     </message>
+    <message>
+        <source>%s não tem nenhum triângulo.</source>
+        <translation>%s no tiene ningún triángulo.</translation>
+    </message>
 </context>
 </TS>
