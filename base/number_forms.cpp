@@ -8,45 +8,69 @@
 
 namespace dtm {
 
+namespace {
+
+constexpr int kSignificantDigits = 15;
+
+// A finite, non-zero value rounded to 15 significant digits once: its sign,
+// its digits without trailing zeros, and the power of ten of the first digit.
+struct Significant {
+    bool negative = false;
+    std::string digits;
+    int exponent = 0;
+};
+
+Significant significant(long double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   kSignificantDigits - 1);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    Significant s;
+    s.negative = sci.front() == '-';
+    const std::size_t ePos = sci.find('e');
+    for (char c : sci.substr(s.negative ? 1 : 0, ePos - (s.negative ? 1 : 0)))
+        if (c != '.')
+            s.digits += c;
+    s.exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    while (s.digits.size() > 1 && s.digits.back() == '0')
+        s.digits.pop_back();
+    return s;
+}
+
+// d.ddd, then "E" and the exponent: "1.5E20", "-1E-6".
+std::string exponentForm(const Significant& s)
+{
+    std::string out = s.negative ? "-" : "";
+    out += s.digits.substr(0, 1);
+    if (s.digits.size() > 1)
+        out += "." + s.digits.substr(1);
+    return out + "E" + std::to_string(s.exponent);
+}
+
+} // namespace
+
 std::string General(long double value)
 {
-    constexpr int kDigits = 15;
     constexpr long double kSmallest = 0.00001L; // below this magnitude: exponent form
     if (value == 0 || std::isnan(value))
         return std::isnan(value) ? "NAN" : "0";
     if (std::isinf(value))
         return value < 0 ? "-INF" : "INF";
 
-    // d.dddddddddddddde±x, rounded to 15 significant digits once.
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kDigits - 1);
-    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    const bool negative = sci.front() == '-';
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
-        if (c != '.')
-            digits += c;
-    const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-
-    std::string out = negative ? "-" : "";
-    if (exponent >= kDigits || std::fabs(value) < kSmallest) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
-    } else if (exponent >= 0) {
-        const auto intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits + std::string(intDigits - digits.size(), '0');
+    const Significant s = significant(value);
+    if (s.exponent >= kSignificantDigits || std::fabs(value) < kSmallest)
+        return exponentForm(s);
+    std::string out = s.negative ? "-" : "";
+    if (s.exponent >= 0) {
+        const auto intDigits = static_cast<std::size_t>(s.exponent) + 1;
+        if (s.digits.size() <= intDigits) {
+            out += s.digits + std::string(intDigits - s.digits.size(), '0');
         } else {
-            out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+            out += s.digits.substr(0, intDigits) + "." + s.digits.substr(intDigits);
         }
     } else {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        out += "0." + std::string(static_cast<std::size_t>(-s.exponent - 1), '0') + s.digits;
     }
     return out;
 }
@@ -56,20 +80,8 @@ std::string Fixed3(long double value)
     constexpr long double kLargestFixed = 1e12L; // 12 digits before the point and 3 after
     if (!std::isfinite(value))
         return General(value);
-    if (std::fabs(value) >= kLargestFixed) {
-        // d.dddddddddddddd, trailing zeros dropped, then "E" and the exponent.
-        char sci[64];
-        const auto end =
-            std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14).ptr;
-        std::string text(sci, static_cast<std::size_t>(end - sci));
-        const std::size_t e = text.find('e');
-        std::string mantissa = text.substr(0, e);
-        while (mantissa.back() == '0')
-            mantissa.pop_back();
-        if (mantissa.back() == '.')
-            mantissa.pop_back();
-        return mantissa + "E" + std::to_string(std::atoi(text.c_str() + e + 1));
-    }
+    if (std::fabs(value) >= kLargestFixed)
+        return exponentForm(significant(value));
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
     std::string text(buf, static_cast<std::size_t>(res.ptr - buf));

@@ -73,38 +73,45 @@ bool PolylineReader::next(long& count, std::vector<PolylinePoint>& points)
     return true;
 }
 
-std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& files)
+namespace {
+
+// Every polyline of the existing files among `files`, in file order.
+template <class Visit>
+void forEachPolyline(const std::vector<std::filesystem::path>& files, PolylineHeader header,
+                     Visit&& visit)
 {
-    std::int64_t count = 0;
     std::vector<PolylinePoint> points;
     for (const std::filesystem::path& path : files) {
         if (!std::filesystem::exists(path))
             continue;
         const std::string bytes = readWholeFile(path);
-        PolylineReader reader(bytes, displayName(path), PolylineHeader::Either);
+        PolylineReader reader(bytes, displayName(path), header);
         long n = 0;
         while (reader.next(n, points))
-            count += n - 1;
+            visit(points);
     }
+}
+
+} // namespace
+
+std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& files)
+{
+    std::int64_t count = 0;
+    forEachPolyline(files, PolylineHeader::Either, [&](const std::vector<PolylinePoint>& points) {
+        count += static_cast<std::int64_t>(points.size()) - 1;
+    });
     return count;
 }
 
 void ReadConstraintLines(TDelaunay& store, const std::vector<std::filesystem::path>& files)
 {
-    std::vector<PolylinePoint> points;
-    for (const std::filesystem::path& path : files) {
-        if (!std::filesystem::exists(path))
-            continue;
-        const std::string bytes = readWholeFile(path);
-        PolylineReader reader(bytes, displayName(path));
-        long n = 0;
-        while (reader.next(n, points))
-            for (std::size_t k = 1; k < points.size(); ++k)
-                store.AddLine(static_cast<double>(points[k - 1].X - store.OriginX),
-                              static_cast<double>(points[k - 1].Y - store.OriginY),
-                              static_cast<double>(points[k].X - store.OriginX),
-                              static_cast<double>(points[k].Y - store.OriginY));
-    }
+    forEachPolyline(files, PolylineHeader::Count, [&](const std::vector<PolylinePoint>& points) {
+        for (std::size_t k = 1; k < points.size(); ++k)
+            store.AddLine(static_cast<double>(points[k - 1].X - store.OriginX),
+                          static_cast<double>(points[k - 1].Y - store.OriginY),
+                          static_cast<double>(points[k].X - store.OriginX),
+                          static_cast<double>(points[k].Y - store.OriginY));
+    });
 }
 
 std::int32_t ReadConstraintCurves(TDelaunay& store, const std::filesystem::path& file,

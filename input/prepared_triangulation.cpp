@@ -104,18 +104,17 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
     store.AllocateArrays((triangles + 3) * slotsPerTriangle);
     store.Reset();
 
-    const auto corner = [&](bool zFirstNumber) {
-        const long double e = in.whole("um vértice");
+    // One corner: its easting (already read for the first corner of a
+    // triangle, where the line might have been "FIM"), northing and elevation.
+    const auto corner = [&](long double e, bool zFirstNumber) {
         const long double n = in.whole("um vértice");
         const long double z = zFirstNumber ? in.first("um vértice") : in.whole("um vértice");
         if (store.NextPoint == 1)
             store.SetOrigin(e, n);
         store.AddPoint(static_cast<double>(e - store.OriginX),
                        static_cast<double>(n - store.OriginY), static_cast<double>(z));
-        if (z >= found.ElevationMax)
-            found.ElevationMax = z;
-        if (z <= found.ElevationMin)
-            found.ElevationMin = z;
+        found.ElevationMax = std::max(found.ElevationMax, z);
+        found.ElevationMin = std::min(found.ElevationMin, z);
     };
     std::int32_t read = 0;
     for (;;) {
@@ -131,18 +130,9 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
             throw IoError(in.reader().fileName(), in.lineNumber(), cp1252::toUtf8(next),
                           "está no lugar da linha FIM: o arquivo tem mais triângulos que os " +
                               std::to_string(triangles) + " anunciados.");
-        // The line just read is the first easting: read the corner again from it.
-        const long double e = in.reader().numberFromText(next, in.lineNumber());
-        const long double n = in.whole("um vértice");
-        const long double z = in.first("um vértice");
-        if (store.NextPoint == 1)
-            store.SetOrigin(e, n);
-        store.AddPoint(static_cast<double>(e - store.OriginX),
-                       static_cast<double>(n - store.OriginY), static_cast<double>(z));
-        found.ElevationMax = std::max(found.ElevationMax, z);
-        found.ElevationMin = std::min(found.ElevationMin, z);
-        corner(false);
-        corner(true);
+        corner(in.reader().numberFromText(next, in.lineNumber()), true);
+        corner(in.whole("um vértice"), false);
+        corner(in.whole("um vértice"), true);
         ++read;
         store.Triangle[read] = TTriangle{3 * read - 2, 3 * read - 1, 3 * read, 0};
         found.TrianglesRead = read;

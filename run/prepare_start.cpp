@@ -30,6 +30,12 @@ void hideBorderElimination(FormState& form)
     cbebClick(form);
 }
 
+void takeDrawingScale(Program& program, long double scale)
+{
+    program.DrawingScale = scale;
+    program.form.Label16.Caption = program.StatusText("Escala 1/%s", General(scale));
+}
+
 // Loading has no window to show progress in yet; it only looks whether the
 // run was cancelled (dtm-batch's Ctrl-C), without handling input.
 class LoadCheck final : public Progress {
@@ -58,11 +64,8 @@ void loadExchangePoints(Program& program)
             program.CadVersion = *found.CadVersion;
             program.HandleSeed = 100;
         }
-        if (found.DrawingScale) {
-            program.DrawingScale = *found.DrawingScale;
-            program.form.Label16.Caption =
-                program.StatusText("Escala 1/%s", General(program.DrawingScale));
-        }
+        if (found.DrawingScale)
+            takeDrawingScale(program, *found.DrawingScale);
         program.PointCount = found.PointCount;
         program.ZeroSkippedCount = found.ZeroSkippedCount;
         program.ElevationMin = std::min(program.ElevationMin, found.ElevationMin);
@@ -148,11 +151,8 @@ void LoadPreparedTriangulation(Program& program)
     const auto take = [&] {
         if (found.CadVersion)
             program.CadVersion = *found.CadVersion;
-        if (found.DrawingScale) {
-            program.DrawingScale = *found.DrawingScale;
-            program.form.Label16.Caption =
-                program.StatusText("Escala 1/%s", General(program.DrawingScale));
-        }
+        if (found.DrawingScale)
+            takeDrawingScale(program, *found.DrawingScale);
         if (found.LevelsFromIntervals)
             program.LevelsFromIntervals = *found.LevelsFromIntervals;
         if (found.ContourLevels) {

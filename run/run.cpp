@@ -175,11 +175,12 @@ bool duplicatesAccepted(Program& program)
 
 // A surface without a triangle can give no contour: the run stops with the
 // reason rather than hand the CAD side an empty drawing.
-void refuseAnEmptySurface(Program& program, const std::string& reason)
+// `reason()` gives the message, only when it is needed.
+template <class Reason> void refuseAnEmptySurface(Program& program, const Reason& reason)
 {
     program.SurfaceTriangles = SurfaceTriangleCount(program.store);
     if (program.SurfaceTriangles == 0 && !program.Cancelled())
-        throw SurfaceError(reason);
+        throw SurfaceError(reason());
 }
 
 } // namespace
@@ -215,27 +216,30 @@ void PrepareSurface(Program& program)
         return;
     }
     store.Triangulate(program.progress);
-    refuseAnEmptySurface(
-        program, PointsSpanAnArea(store)
-                     ? program.StatusText("Nenhum triângulo restou na superfície depois de "
-                                          "eliminados os de lado maior que \"Dist. Máxima:\" "
-                                          "(%s) e os das bordas.",
-                                          General(settings.MaxDistance))
-                     : "Os pontos estão todos alinhados ou coincidem: não formam "
-                       "nenhum triângulo, e não há superfície para as curvas de "
-                       "nível.");
+    refuseAnEmptySurface(program, [&] {
+        return PointsSpanAnArea(store)
+                   ? program.StatusText("Nenhum triângulo restou na superfície depois de "
+                                        "eliminados os de lado maior que \"Dist. Máxima:\" "
+                                        "(%s) e os das bordas.",
+                                        General(settings.MaxDistance))
+                   : std::string("Os pontos estão todos alinhados ou coincidem: não formam "
+                                 "nenhum triângulo, e não há superfície para as curvas de "
+                                 "nível.");
+    });
     if (settings.UseLimit && !program.Cancelled()) {
         ApplyContourLimit(store, folder.file(files::kLimit), program.progress);
-        refuseAnEmptySurface(program,
-                             program.StatusText("Nenhum triângulo da superfície fica dentro do "
-                                                "limite das curvas (%s).",
-                                                displayName(folder.file(files::kLimit))));
+        refuseAnEmptySurface(program, [&] {
+            return program.StatusText(
+                "Nenhum triângulo da superfície fica dentro do limite das curvas (%s).",
+                displayName(folder.file(files::kLimit)));
+        });
     }
     if (settings.UseExclusionAreas && !program.Cancelled()) {
         ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress);
-        refuseAnEmptySurface(
-            program, program.StatusText("As áreas de exclusão (%s) cobrem toda a superfície.",
-                                        displayName(folder.file(files::kExclusionAreas))));
+        refuseAnEmptySurface(program, [&] {
+            return program.StatusText("As áreas de exclusão (%s) cobrem toda a superfície.",
+                                      displayName(folder.file(files::kExclusionAreas)));
+        });
     }
     if (settings.UseLinhasQuebra)
         ApplyBreakLineOption();
@@ -254,9 +258,11 @@ RunOutcome RunCalculation(Program& program)
         if (program.AutoMode) {
             // The run works on a fresh reading of dtm.tri.
             LoadPreparedTriangulation(program);
-            refuseAnEmptySurface(program, program.StatusText("%s não tem nenhum triângulo.",
-                                                             displayName(program.folder.file(
-                                                                 files::kPreparedTriangulation))));
+            refuseAnEmptySurface(program, [&] {
+                return program.StatusText(
+                    "%s não tem nenhum triângulo.",
+                    displayName(program.folder.file(files::kPreparedTriangulation)));
+            });
         }
         const RunOutcome outcome =
             program.Settings.DrawToCad ? drawingPath(program) : exportPath(program);

@@ -242,6 +242,11 @@ private:
 
     template <class T>
     void allocate(ZeroFilledArray<T>& array, std::int64_t count, const char* word);
+    // Orders each triangle's corners by `coord`, then the triangles by the
+    // `coord` of P1, moving `companion` (Vizinhos or Complete) with them.
+    template <class Companion>
+    void sortTriangles(std::int32_t lo, std::int32_t hi, double TVertex::*coord,
+                       ZeroFilledArray<Companion>& companion);
     void shiftAxis(double minimum, long double& origin, double TVertex::*coord,
                    double TLinha::*end1, double TLinha::*end2);
     void checkPointRange(std::int32_t lo, std::int32_t hi, const char* operation) const;

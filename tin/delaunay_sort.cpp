@@ -38,18 +38,25 @@ void TDelaunay::SortPointsByX(std::int32_t lo, std::int32_t hi)
         [this](std::int32_t i, std::int32_t j) { std::swap(Vertex[i], Vertex[j]); });
 }
 
+template <class Companion>
+void TDelaunay::sortTriangles(std::int32_t lo, std::int32_t hi, double TVertex::*coord,
+                              ZeroFilledArray<Companion>& companion)
+{
+    const auto key = [this, coord](std::int32_t p) { return Vertex[p].*coord; };
+    for (std::int32_t t = lo; t <= hi; ++t)
+        orderCorners(Triangle[t], key);
+    quickSort(
+        lo, hi, [&](std::int32_t t) { return key(Triangle[t].P1); },
+        [&](std::int32_t i, std::int32_t j) {
+            std::swap(Triangle[i], Triangle[j]);
+            std::swap(companion[i], companion[j]);
+        });
+}
+
 void TDelaunay::SortTrianglesByX(std::int32_t lo, std::int32_t hi)
 {
     checkTriangleRange(lo, hi, "SortTrianglesByX");
-    const auto x = [this](std::int32_t p) { return Vertex[p].X; };
-    for (std::int32_t t = lo; t <= hi; ++t)
-        orderCorners(Triangle[t], x);
-    quickSort(
-        lo, hi, [&](std::int32_t t) { return x(Triangle[t].P1); },
-        [this](std::int32_t i, std::int32_t j) {
-            std::swap(Triangle[i], Triangle[j]);
-            std::swap(Vizinhos[i], Vizinhos[j]);
-        });
+    sortTriangles(lo, hi, &TVertex::X, Vizinhos);
 }
 
 void TDelaunay::SortTrianglesByXWithComplete(std::int32_t lo, std::int32_t hi)
@@ -58,29 +65,13 @@ void TDelaunay::SortTrianglesByXWithComplete(std::int32_t lo, std::int32_t hi)
     if (lo <= hi && static_cast<std::size_t>(hi) >= Complete.size())
         throw InternalError("SortTrianglesByXWithComplete: Complete does not cover triangle " +
                             std::to_string(hi) + ".");
-    const auto x = [this](std::int32_t p) { return Vertex[p].X; };
-    for (std::int32_t t = lo; t <= hi; ++t)
-        orderCorners(Triangle[t], x);
-    quickSort(
-        lo, hi, [&](std::int32_t t) { return x(Triangle[t].P1); },
-        [this](std::int32_t i, std::int32_t j) {
-            std::swap(Triangle[i], Triangle[j]);
-            std::swap(Complete[i], Complete[j]);
-        });
+    sortTriangles(lo, hi, &TVertex::X, Complete);
 }
 
 void TDelaunay::SortTrianglesByZ(std::int32_t lo, std::int32_t hi)
 {
     checkTriangleRange(lo, hi, "SortTrianglesByZ");
-    const auto z = [this](std::int32_t p) { return Vertex[p].Z; };
-    for (std::int32_t t = lo; t <= hi; ++t)
-        orderCorners(Triangle[t], z);
-    quickSort(
-        lo, hi, [&](std::int32_t t) { return z(Triangle[t].P1); },
-        [this](std::int32_t i, std::int32_t j) {
-            std::swap(Triangle[i], Triangle[j]);
-            std::swap(Vizinhos[i], Vizinhos[j]);
-        });
+    sortTriangles(lo, hi, &TVertex::Z, Vizinhos);
 }
 
 void TDelaunay::SortLinesByX(std::int32_t lo, std::int32_t hi)
