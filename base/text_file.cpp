@@ -79,6 +79,15 @@ std::string readFirstLine(const std::filesystem::path& path)
     return line;
 }
 
+std::string readFileStart(const std::filesystem::path& path, std::size_t maxBytes)
+{
+    const FilePtr f = openForReading(path);
+    std::string bytes(maxBytes, '\0');
+    bytes.resize(std::fread(bytes.data(), 1, maxBytes, f.get()));
+    checkRead(f.get(), path);
+    return bytes;
+}
+
 void writeFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
     std::filesystem::path temp = path;

@@ -15,6 +15,9 @@ std::string readWholeFile(const std::filesystem::path& path);
 // loading the rest; "" for an empty file. Throws IoError naming the file.
 std::string readFirstLine(const std::filesystem::path& path);
 
+// At most the first `maxBytes` of the file. Throws IoError naming the file.
+std::string readFileStart(const std::filesystem::path& path, std::size_t maxBytes);
+
 // Writes `bytes` to a temporary file beside `path` and renames it over `path`,
 // so a failure never leaves a half-written file where a good one stood.
 // Throws IoError naming the file.

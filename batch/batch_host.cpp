@@ -25,6 +25,25 @@ std::optional<std::filesystem::path> BatchHost::pickSaveFile(const std::string&,
     return exportFile_;
 }
 
+std::vector<std::filesystem::path> BatchHost::pickOpenFiles(const std::string&, bool several)
+{
+    if (!several && importFiles_.size() > 1)
+        return {importFiles_.front()};
+    return importFiles_;
+}
+
+void BatchHost::showLoadProgress(int position, int maximum)
+{
+    loadPosition_ = position;
+    loadMaximum_ = maximum;
+    repaint();
+}
+
+void BatchHost::hideLoadProgress()
+{
+    loadPosition_ = loadMaximum_ = 0;
+}
+
 void BatchHost::processMessages()
 {
     repaint();
@@ -36,9 +55,13 @@ void BatchHost::repaint()
         return;
     const FormState& form = *form_;
     std::string line;
-    if (form.pb2.Visible && form.pb2.Max > form.pb2.Min) {
-        const int span = form.pb2.Max - form.pb2.Min;
-        const int done = std::clamp(form.pb2.Position - form.pb2.Min, 0, span);
+    const bool loading = loadMaximum_ > 0;
+    const int min = loading ? 0 : form.pb2.Min;
+    const int max = loading ? loadMaximum_ : form.pb2.Max;
+    const int position = loading ? loadPosition_ : form.pb2.Position;
+    if ((loading || form.pb2.Visible) && max > min) {
+        const int span = max - min;
+        const int done = std::clamp(position - min, 0, span);
         const int filled = done * kBarWidth / span;
         line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
                std::to_string(done * 100 / span) + "% ";

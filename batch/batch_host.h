@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dtm {
 
@@ -30,6 +31,17 @@ public:
     void continueWithDuplicates(bool yes) { duplicatesYes_ = yes; }
     std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
                                                       const std::string& defaultExtension) override;
+    // "Arquivo": the answers of the import dialog and of the open dialog.
+    void importWith(const ImportChoice& choice, std::vector<std::filesystem::path> files)
+    {
+        importChoice_ = choice;
+        importFiles_ = std::move(files);
+    }
+    ImportChoice showImportDialog() override { return importChoice_; }
+    std::vector<std::filesystem::path> pickOpenFiles(const std::string& filter,
+                                                     bool several) override;
+    void showLoadProgress(int position, int maximum) override;
+    void hideLoadProgress() override;
     void closeWindow() override { closed_ = true; }
     bool closed() const { return closed_; }
 
@@ -44,6 +56,9 @@ private:
     std::optional<std::filesystem::path> exportFile_;
     bool closed_ = false;
     std::string lastLine_;
+    ImportChoice importChoice_;
+    std::vector<std::filesystem::path> importFiles_;
+    int loadPosition_ = 0, loadMaximum_ = 0; // the load window's bar, while it is shown
 };
 
 } // namespace dtm

@@ -19,14 +19,18 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
     "               [--quiet] [NAOTRIANGULAR|REINTERPOLAR]\n"
+    "       dtm-batch [opções] Arquivo [--registros P,I,C] --importar ARQUIVO.xyz ...\n"
+    "       dtm-batch [opções] Arquivo --nuvem --importar ARQUIVO.txt\n"
     "\n"
     "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
     "sistema Lundero, sem janela, e grava o desenho dtm.dxf nessa pasta.\n"
@@ -39,6 +43,13 @@ const char* const kUsage =
     "  --quiet                sem barra de progresso\n"
     "  NAOTRIANGULAR, REINTERPOLAR\n"
     "                         a triangulação preparada pelo CAD em dtm.tri em vez dos pontos\n"
+    "  Arquivo                os pontos vêm dos arquivos dados com --importar:\n"
+    "  --importar ARQUIVO     um arquivo de pontos do Lundero (.xyz; a opção pode se repetir),\n"
+    "                         cujos registros escolhidos substituem os pontos de dtm.dat\n"
+    "  --registros P,I,C      os tipos de registro importados: P poligonal, I irradiações,\n"
+    "                         C coordenadas cadastradas (padrão: P,I)\n"
+    "  --nuvem                o arquivo é uma nuvem de pontos em texto (e n z), lida sem\n"
+    "                         passar por dtm.dat\n"
     "  --help                 mostra esta ajuda\n";
 
 struct Options {
@@ -47,7 +58,28 @@ struct Options {
     bool quiet = false;
     bool continueWithDuplicates = false;
     std::optional<std::string> startMode;
+    std::vector<std::filesystem::path> importFiles;
+    std::optional<std::string> recordTypes;
+    bool textCloud = false;
 };
+
+// "P,I,C" (any of them, commas optional) into the record types; nothing when
+// another character stands there.
+std::optional<dtm::RecordTypes> parseRecordTypes(const std::string& text)
+{
+    dtm::RecordTypes types{false, false, false};
+    for (const char c : text) {
+        if (c == 'P')
+            types.Traverse = true;
+        else if (c == 'I')
+            types.SideShots = true;
+        else if (c == 'C')
+            types.Registered = true;
+        else if (c != ',')
+            return std::nullopt;
+    }
+    return types;
+}
 
 // Returns nullopt after printing the reason (or the help) when the program should end.
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
@@ -73,6 +105,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         }
         if (arg == "--quiet") {
             options.quiet = true;
+        } else if (arg == "--nuvem") {
+            options.textCloud = true;
+        } else if (std::optional<std::string> file; value("--importar", file)) {
+            options.importFiles.emplace_back(*file);
         } else if (std::optional<std::string> answer; value("--pontos-duplicados", answer)) {
             if (*answer != "continuar" && *answer != "parar") {
                 std::fprintf(stderr,
@@ -84,13 +120,30 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
             options.continueWithDuplicates = *answer == "continuar";
         } else if (arg.rfind("--", 0) != 0 && !options.startMode) {
             options.startMode = arg; // the start mode, as the window's first argument
-        } else if (!value("--folder", options.folder) && !value("--export", options.exportFile)) {
+        } else if (!value("--folder", options.folder) && !value("--export", options.exportFile) &&
+                   !value("--registros", options.recordTypes)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
                          arg.c_str(), kUsage);
             exitCode = 2;
             return std::nullopt;
         }
     }
+    const auto refuse = [&](const std::string& why) {
+        std::fprintf(stderr, "dtm-batch: %s\n\n%s", why.c_str(), kUsage);
+        exitCode = 2;
+        return std::nullopt;
+    };
+    const bool importing = dtm::parseStartMode(options.startMode) == dtm::StartMode::Arquivo;
+    if (importing && options.importFiles.empty())
+        return refuse("Arquivo precisa dos arquivos de pontos: --importar ARQUIVO.");
+    if (!importing && (!options.importFiles.empty() || options.recordTypes || options.textCloud))
+        return refuse("--importar, --registros e --nuvem só valem com Arquivo.");
+    if (options.textCloud && options.importFiles.size() > 1)
+        return refuse("--nuvem lê um só arquivo.");
+    if (options.textCloud && options.recordTypes)
+        return refuse("--registros vale para os arquivos .xyz, não para --nuvem.");
+    if (options.recordTypes && !parseRecordTypes(*options.recordTypes))
+        return refuse("--registros aceita P, I e C: " + *options.recordTypes);
     return options;
 }
 
@@ -139,6 +192,11 @@ int main(int argc, char** argv)
             exportFile = *options->exportFile;
         dtm::BatchHost host(options->quiet, true, exportFile);
         host.continueWithDuplicates(options->continueWithDuplicates);
+        dtm::ImportChoice choice;
+        choice.TextCloud = options->textCloud;
+        if (options->recordTypes)
+            choice.Types = *parseRecordTypes(*options->recordTypes);
+        host.importWith(choice, options->importFiles);
         dtm::Program program(host, folder, options->startMode);
         host.attach(program.form);
         interruptTargets[0] = &program.store.Cancelled;

@@ -22,6 +22,8 @@ constexpr std::uint32_t kPollEvery = 65536; // triples between two looks at a ca
 // Drawing scale denominators a drawing can have: 1:1 to 1:10 000 000.
 constexpr long double kLargestScale = 1e7L;
 
+constexpr std::size_t kHeaderBytes = 65536; // more than line 1 and the scale ever take
+
 } // namespace
 
 std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& fileName)
@@ -31,6 +33,37 @@ std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& f
     if (!(std::fabs(version) <= std::numeric_limits<std::int32_t>::max()))
         throw IoError(fileName, 1, cp1252::toUtf8(first), "não é uma versão do CAD válida.");
     return static_cast<std::int32_t>(std::nearbyint(version));
+}
+
+namespace {
+
+void readHeader(NumberReader& reader, ExchangePoints& found)
+{
+    const std::string& name = reader.fileName();
+    found.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
+    const long double scale = reader.readNumber();
+    // Text heights are the scale times a size on paper: a scale of 0, below
+    // 0 or out of all proportion would write labels no one can read.
+    if (!(scale > 0 && scale <= kLargestScale))
+        throw IoError(name, reader.lastToken().empty() ? 2 : reader.lastTokenLine(),
+                      cp1252::toUtf8(reader.lastToken()),
+                      "não é uma escala de desenho válida: o denominador da escala precisa ser "
+                      "maior que 0 e no máximo 10000000.");
+    found.DrawingScale = scale;
+}
+
+} // namespace
+
+ExchangePoints ReadExchangeHeader(const std::filesystem::path& file)
+{
+    const std::string name = displayName(file);
+    const std::string bytes = readFileStart(file, kHeaderBytes);
+    if (bytes.empty())
+        throw IoError::fileFailure(name, "o arquivo está vazio.");
+    ExchangePoints found;
+    NumberReader reader(bytes, name);
+    readHeader(reader, found);
+    return found;
 }
 
 void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
@@ -54,16 +87,7 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
 
     // Second pass.
     NumberReader reader(bytes, name);
-    found.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
-    const long double scale = reader.readNumber();
-    // Text heights are the scale times a size on paper: a scale of 0, below
-    // 0 or out of all proportion would write labels no one can read.
-    if (!(scale > 0 && scale <= kLargestScale))
-        throw IoError(name, reader.lastToken().empty() ? 2 : reader.lastTokenLine(),
-                      cp1252::toUtf8(reader.lastToken()),
-                      "não é uma escala de desenho válida: o denominador da escala precisa ser "
-                      "maior que 0 e no máximo 10000000.");
-    found.DrawingScale = scale;
+    readHeader(reader, found);
 
     for (std::uint32_t triple = 1; !reader.eof(); ++triple) {
         if (triple % kPollEvery == 0 && progress.poll())

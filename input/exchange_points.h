@@ -31,6 +31,10 @@ struct ExchangePoints {
 // IoError thrown for a bad value.
 std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& fileName);
 
+// The CAD version and the drawing scale of an exchange file, read from its
+// start only. Throws IoError as LoadExchangePoints does for them.
+ExchangePoints ReadExchangeHeader(const std::filesystem::path& file);
+
 // Reads the point file into the store, sized from its line count and the
 // `constraintSegments` to come; fills `found` as it reads, with the elevation
 // range widened from the values it holds. With `skipZeroElevation`, points of

@@ -5,6 +5,8 @@
 // calculation; the view reads the form state whenever it is asked to refresh.
 #pragma once
 
+#include "input/point_files.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +20,13 @@ struct DuplicateReport {
     std::string Heading;
     std::vector<std::string> Lines;
     std::string Question;
+};
+
+// The choice of "Dados a Importar": record types of the suite's point files,
+// or one text point cloud instead.
+struct ImportChoice {
+    RecordTypes Types;
+    bool TextCloud = false;
 };
 
 class RunHost {
@@ -41,6 +50,20 @@ public:
     // name has none; an existing file is confirmed by the dialog itself.
     virtual std::optional<std::filesystem::path>
     pickSaveFile(const std::string& filter, const std::string& defaultExtension) = 0;
+    // "Dados a Importar"; closing it in any way continues with its choice.
+    virtual ImportChoice showImportDialog() = 0;
+    // The open dialog: the chosen files in the dialog's order, none when the
+    // user cancelled. `filter` as pickSaveFile's.
+    virtual std::vector<std::filesystem::path> pickOpenFiles(const std::string& filter,
+                                                             bool several) = 0;
+    // "Abrindo arquivo de pontos ...": the load's own small window, shown with
+    // its bar at `position` of `maximum`; hideLoadProgress closes it.
+    virtual void showLoadProgress(int position, int maximum)
+    {
+        (void)position;
+        (void)maximum;
+    }
+    virtual void hideLoadProgress() {}
     // Closes the main window; the window's close handler writes dtm.esp and
     // ends the program. The engine calls this once, at the end of the run.
     virtual void closeWindow() = 0;

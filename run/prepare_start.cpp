@@ -4,14 +4,17 @@
 
 #include "base/number_forms.h"
 #include "base/number_reader.h"
+#include "base/text_file.h"
 #include "contour/constraint_lines.h"
 #include "contour/trace.h"
 #include "input/exchange_points.h"
+#include "input/point_files.h"
 #include "input/prepared_triangulation.h"
 #include "run/layer_lists.h"
 #include "run/settings.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -143,6 +146,107 @@ void applyLoadLimits(Program& program)
     }
 }
 
+// The text cloud's load shows its bar in a small window of its own and its
+// status in the main window's status bar.
+class LoadWindowProgress final : public Progress {
+public:
+    explicit LoadWindowProgress(Program& program) : program_(program) {}
+    ~LoadWindowProgress() override { program_.host.hideLoadProgress(); }
+    void status(const std::string& text) override { program_.progress.status(text); }
+    void range(int min, int max) override
+    {
+        maximum_ = max;
+        position(min);
+    }
+    void position(int position) override { program_.host.showLoadProgress(position, maximum_); }
+    bool poll() override
+    {
+        program_.host.processMessages();
+        return program_.Cancelled();
+    }
+
+private:
+    Program& program_;
+    int maximum_ = 0;
+};
+
+std::int64_t constraintSegments(const SuiteFolder& folder)
+{
+    return CountConstraintSegments({folder.file(files::kBreakLines), folder.file(files::kLimit),
+                                    folder.file(files::kExclusionAreas)});
+}
+
+std::string elapsedText(std::chrono::steady_clock::duration elapsed)
+{
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return std::to_string(ms / 3600000) + ":" + std::to_string(ms / 60000 % 60) + ":" +
+           std::to_string(ms / 1000 % 60) + "." + std::to_string(ms % 1000);
+}
+
+// A text point cloud straight into the store. The drawing's CAD version and
+// scale come from dtm.dat when the CAD side left one, so that labels have
+// their height.
+void loadPointCloud(Program& program, const std::filesystem::path& file)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const auto exchange = program.folder.file(files::kPoints);
+    if (std::filesystem::exists(exchange)) {
+        const ExchangePoints header = ReadExchangeHeader(exchange);
+        program.CadVersion = *header.CadVersion;
+        takeDrawingScale(program, *header.DrawingScale);
+    }
+    PointCloud found;
+    program.host.setBusy(true);
+    struct NotBusy {
+        RunHost& host;
+        ~NotBusy() { host.setBusy(false); }
+    } notBusy{program.host};
+    {
+        LoadWindowProgress progress(program);
+        LoadPointFile(program.store, file, PointFileExtension(file),
+                      constraintSegments(program.folder), found, progress);
+    }
+    program.ImportedRecords = found.PointCount;
+    if (found.PointCount == 0)
+        return;
+    program.ImportedFileName = displayName(file);
+    program.progress.status(
+        program.StatusText("Arquivo Carregado  > %s ...",
+                           std::to_string(found.PointCount) + " - " +
+                               elapsedText(std::chrono::steady_clock::now() - started)));
+    program.form.pb2.Position = 0;
+}
+
+// "Arquivo": the user picks the points' files. Leaves ImportedRecords at 0
+// when nothing was imported.
+void ImportPointFiles(Program& program)
+{
+    RunHost& host = program.host;
+    program.ImportedRecords = 0;
+    host.processMessages();
+    const ImportChoice choice = host.showImportDialog();
+    if (choice.TextCloud) {
+        const auto chosen = host.pickOpenFiles("Arquivos TXT|*.txt", false);
+        if (chosen.empty())
+            return;
+        loadPointCloud(program, chosen.front());
+        if (program.ImportedRecords == 0)
+            program.ShowMessage(program.StatusText("Nenhum ponto foi encontrado em %s.",
+                                                   displayName(chosen.front())));
+        return;
+    }
+    const auto chosen = host.pickOpenFiles("Arquivos XYZ do Lundero|*.xyz", true);
+    if (chosen.empty())
+        return;
+    host.processMessages();
+    LoadCheck check(program);
+    program.ImportedRecords =
+        ImportSuitePointFiles(program.folder.file(files::kPoints), chosen, choice.Types, check);
+    if (program.ImportedRecords == 0)
+        program.ShowMessage("Nenhum registro dos tipos escolhidos foi encontrado nos arquivos "
+                            "de pontos: dtm.dat não foi alterado.");
+}
+
 } // namespace
 
 void LoadPreparedTriangulation(Program& program)
@@ -189,7 +293,28 @@ void PrepareStart(Program& program, bool reload)
         program.ElevationMin = 1e37L;
         program.AutoMode = false;
         program.LevelsFromIntervals = true;
-        // Not built yet: the "Arquivo" start mode, which imports points here.
+        if (program.Mode == StartMode::Arquivo) {
+            FormState& form = program.form;
+            form.dx10.Visible = true;
+            form.ccb1.Checked = form.ccb2.Checked = form.ccb3.Checked = form.ccai.Checked = false;
+            try {
+                ImportPointFiles(program);
+            } catch (...) {
+                program.RunStatus = 0;
+                throw;
+            }
+            form.ListBox1.Items = {program.StatusText(kNoLayer)};
+            form.ListBox2.Items = {program.StatusText(kNoLayer)};
+            if (program.ImportedRecords == 0) {
+                // Nothing to calculate: the window closes and the CAD side reads "0".
+                program.RunStatus = 0;
+                form.Timer2.Enabled = true;
+                form.Button2.Enabled = false;
+                program.host.processMessages();
+                return;
+            }
+            program.host.processMessages();
+        }
         if (program.Mode == StartMode::Reinterpolar) {
             // The run reads the prepared triangulation and starts at once.
             program.AutoMode = true;

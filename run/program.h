@@ -78,6 +78,7 @@ public:
     bool Cancelled() const { return store.Cancelled || CalcTerminated; }
     std::int32_t RunStatus = 1;           // written to dtm.esp: 1 done, 0 cancelled or failed
     std::string ImportedFileName;         // set when a text point cloud was loaded directly
+    std::int32_t ImportedRecords = 0;     // records or points the "Arquivo" import took
     std::int32_t ExclusionLayerCount = 0; // from line 1 of dtm.axc
     std::int32_t LimitPresent = 0;        // 1 when dtm.arr holds a limit
     std::int32_t LayerCount = 0;          // shown in Label17

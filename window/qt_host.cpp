@@ -1,6 +1,7 @@
 #include "window/qt_host.h"
 
 #include "window/duplicate_report.h"
+#include "window/import_dialogs.h"
 
 #include "window/main_window.h"
 #include "window/qt_text.h"
@@ -8,6 +9,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressBar>
+
+#include <algorithm>
 
 namespace dtm {
 
@@ -48,26 +52,72 @@ bool QtHost::showDuplicateReport(const DuplicateReport& report)
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+
+// "Description|*.ext" in the window's notation; Qt wants "Description (*.ext)".
+QString qtFilter(const QString& filter)
+{
+    const int bar = filter.indexOf('|');
+    if (bar < 0)
+        return filter;
+    const QString description = filter.left(bar);
+    const QString pattern = filter.mid(bar + 1);
+    return description.contains(pattern) ? description : description + " (" + pattern + ")";
+}
+
+} // namespace
+
 std::optional<std::filesystem::path> QtHost::pickSaveFile(const std::string& filter,
                                                           const std::string& defaultExtension)
 {
-    // "Description|*.ext" in the window's notation; Qt wants "Description (*.ext)".
-    QString qtFilter = toQ(translate(filter));
-    const int bar = qtFilter.indexOf('|');
-    if (bar >= 0) {
-        const QString description = qtFilter.left(bar);
-        const QString pattern = qtFilter.mid(bar + 1);
-        qtFilter = description.contains(pattern) ? description : description + " (" + pattern + ")";
-    }
     QFileDialog dialog(parentWidget());
     // The desktop's own dialog would speak the desktop's language, not the one chosen.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(qtFilter);
+    dialog.setNameFilter(qtFilter(toQ(translate(filter))));
     dialog.setDefaultSuffix(toQ(defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+}
+
+std::vector<std::filesystem::path> QtHost::pickOpenFiles(const std::string& filter, bool several)
+{
+    QFileDialog dialog(parentWidget());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtFilter(toQ(translate(filter))));
+    std::vector<std::filesystem::path> chosen;
+    if (dialog.exec() == QDialog::Accepted)
+        for (const QString& file : dialog.selectedFiles())
+            chosen.emplace_back(file.toStdString());
+    return chosen;
+}
+
+ImportChoice QtHost::showImportDialog()
+{
+    TForm2 dialog(parentWidget());
+    dialog.exec();
+    return dialog.choice();
+}
+
+void QtHost::showLoadProgress(int position, int maximum)
+{
+    if (!loadWindow_) {
+        loadWindow_ = new TForm5(parentWidget());
+        loadWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        loadWindow_->show();
+    }
+    loadWindow_->pb2->setRange(0, std::max(0, maximum));
+    loadWindow_->pb2->setValue(std::clamp(position, 0, std::max(0, maximum)));
+    QCoreApplication::processEvents();
+}
+
+void QtHost::hideLoadProgress()
+{
+    if (loadWindow_)
+        loadWindow_->close();
 }
 
 void QtHost::closeWindow()

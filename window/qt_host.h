@@ -4,11 +4,14 @@
 
 #include "run/host.h"
 
+#include <QPointer>
+
 class QWidget;
 
 namespace dtm {
 
 class TForm1;
+class TForm5;
 
 // The caption of the program's message boxes.
 inline constexpr const char* kMessageCaption = "Lundero";
@@ -24,6 +27,11 @@ public:
     bool showDuplicateReport(const DuplicateReport& report) override;
     std::optional<std::filesystem::path> pickSaveFile(const std::string& filter,
                                                       const std::string& defaultExtension) override;
+    std::vector<std::filesystem::path> pickOpenFiles(const std::string& filter,
+                                                     bool several) override;
+    ImportChoice showImportDialog() override;
+    void showLoadProgress(int position, int maximum) override;
+    void hideLoadProgress() override;
     void closeWindow() override;
     void setBusy(bool busy) override;
     std::string translate(const std::string& text) const override;
@@ -32,6 +40,7 @@ protected:
     QWidget* parentWidget() const;
     TForm1* window_ = nullptr;
     bool busy_ = false;
+    QPointer<TForm5> loadWindow_; // shown while a text point cloud is read
 };
 
 } // namespace dtm

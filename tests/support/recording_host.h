@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dtm::test {
@@ -24,6 +25,12 @@ public:
     int closes = 0;
     std::vector<DuplicateReport> duplicateReports;
     bool duplicateAnswer = true; // "SIM"
+    ImportChoice importChoice;   // the import dialog's answer
+    int importDialogs = 0;
+    std::vector<std::filesystem::path> openFiles; // the open dialog's answer
+    std::vector<std::string> openDialogs;        // filters, " (several)" when several may be chosen
+    std::vector<std::pair<int, int>> loadWindow; // the load window's bar: position, maximum
+    bool loadWindowShown = false;
     int pumps = 0;
     int repaints = 0;
     std::function<void()> onPump; // what a user does while messages are processed
@@ -43,6 +50,23 @@ public:
         return saveFile;
     }
     void closeWindow() override { ++closes; }
+    ImportChoice showImportDialog() override
+    {
+        ++importDialogs;
+        return importChoice;
+    }
+    std::vector<std::filesystem::path> pickOpenFiles(const std::string& filter,
+                                                     bool several) override
+    {
+        openDialogs.push_back(filter + (several ? " (several)" : ""));
+        return openFiles;
+    }
+    void showLoadProgress(int position, int maximum) override
+    {
+        loadWindowShown = true;
+        loadWindow.emplace_back(position, maximum);
+    }
+    void hideLoadProgress() override { loadWindowShown = false; }
     bool showDuplicateReport(const DuplicateReport& report) override
     {
         duplicateReports.push_back(report);

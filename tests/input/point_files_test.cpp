@@ -1,0 +1,305 @@
+#include "input/point_files.h"
+
+#include "base/error.h"
+#include "base/progress.h"
+#include "input/exchange_points.h"
+#include "support/recording_progress.h"
+#include "support/suite.h"
+#include "tin/delaunay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dtm {
+namespace {
+
+// One record of a suite point file: the type in column 16, E in 17-28, N in
+// 34-46 and Z in 49-58, each right-aligned, the rest filled as the suite does.
+std::string record(char type, const char* e, const char* n, const char* z)
+{
+    char line[80];
+    std::snprintf(line, sizeof line, "PT%-12s %c%12s     %13s  %10s  obs", "1", type, e, n, z);
+    return line;
+}
+
+// Anything after column 10 of line 1 is no part of the version.
+const std::string kExchange = "15        resto\r\n1000\r\n1 2 3\r\n";
+
+struct Survey {
+    std::vector<long double> e, n, z;
+};
+
+// The exchange file as the program's loader reads it.
+Survey loadExchange(const std::filesystem::path& file)
+{
+    auto store = std::make_unique<TDelaunay>();
+    ExchangePoints found;
+    NoProgress none;
+    LoadExchangePoints(*store, file, 0, false, found, none);
+    Survey s;
+    for (std::int32_t p = 1; p < store->NextPoint; ++p) {
+        s.e.push_back(store->Vertex[p].X + store->OriginX);
+        s.n.push_back(store->Vertex[p].Y + store->OriginY);
+        s.z.push_back(store->Vertex[p].Z);
+    }
+    return s;
+}
+
+TEST(ImportSuitePointFiles, TakesTheChosenRecordTypesInFileOrder)
+{
+    test::TempSuite suite;
+    suite.write("a.xyz", "cabeçalho do arquivo\r\n" +
+                             record('P', "663884.717", "7456123.456", "812.5") + "\r\n" +
+                             record('I', "663890.000", "7456130.000", "813.25") + "\r\n" +
+                             record('C', "663900.125", "7456140.500", "814") + "\r\n" +
+                             record('X', "1", "2", "3") + "\r\n");
+    // LF line ends, and no line end after the last record.
+    suite.write("b.xyz", record('P', "663950.5", "7456150.5", "815.5") + "\n" +
+                             record('C', "663960.5", "7456160.5", "816.75"));
+
+    struct Case {
+        RecordTypes types;
+        std::vector<long double> eastings;
+    };
+    const Case cases[] = {
+        {{true, true, false}, {663884.717L, 663890.0L, 663950.5L}},
+        {{false, false, true}, {663900.125L, 663960.5L}},
+        {{true, true, true}, {663884.717L, 663890.0L, 663900.125L, 663950.5L, 663960.5L}},
+    };
+    for (const Case& c : cases) {
+        suite.write("dtm.dat", kExchange);
+        NoProgress none;
+        const std::int32_t taken = ImportSuitePointFiles(
+            suite.path("dtm.dat"), {suite.path("a.xyz"), suite.path("b.xyz")}, c.types, none);
+        EXPECT_EQ(taken, static_cast<std::int32_t>(c.eastings.size()));
+        const std::string written = suite.read("dtm.dat");
+        EXPECT_EQ(written.substr(0, 42), "15        resto\r\n 1.00000000000000E+0003\r\n");
+        const Survey s = loadExchange(suite.path("dtm.dat"));
+        ASSERT_EQ(s.e.size(), c.eastings.size());
+        for (std::size_t i = 0; i < s.e.size(); ++i)
+            EXPECT_NEAR(s.e[i], c.eastings[i], 1e-6) << i;
+    }
+    // The last record's elevation keeps its last character.
+    EXPECT_NEAR(loadExchange(suite.path("dtm.dat")).z.back(), 816.75, 1e-9);
+}
+
+TEST(ImportSuitePointFiles, FullWidthFieldsDoNotRunTogether)
+{
+    test::TempSuite suite;
+    suite.write("dtm.dat", kExchange);
+    suite.write("full.xyz", record('P', "663884.71700", "7456123.45600", "812.500000") + "\r\n");
+    NoProgress none;
+    EXPECT_EQ(ImportSuitePointFiles(suite.path("dtm.dat"), {suite.path("full.xyz")}, {}, none), 1);
+    const Survey s = loadExchange(suite.path("dtm.dat"));
+    ASSERT_EQ(s.e.size(), 1u);
+    EXPECT_NEAR(s.e[0], 663884.717, 1e-6);
+    EXPECT_NEAR(s.n[0], 7456123.456, 1e-6);
+    EXPECT_NEAR(s.z[0], 812.5, 1e-9);
+}
+
+// Whatever goes wrong, the survey the CAD side left stays as it was.
+TEST(ImportSuitePointFiles, KeepsTheExchangeFileOnEveryFailure)
+{
+    struct Case {
+        const char* name;
+        std::string exchange;
+        std::string source;
+        const char* message; // empty: no error, nothing taken
+    };
+    const Case cases[] = {
+        {"no record of the chosen types", kExchange, record('C', "1.5", "2.5", "3.5") + "\r\n", ""},
+        {"a short record", kExchange,
+         "x\r\n" + record('P', "663884.717", "7456123.456", "812.5").substr(0, 30) + "\r\n",
+         "p.xyz, linha 2: \""},
+        {"a field that is no number", kExchange,
+         record('I', "663884.717", "74561x3.456", "812.5") + "\r\n",
+         "a coordenada N (colunas 34 a 46) não é um número."},
+        {"line 1 of dtm.dat not a number", "vers\xE3o 15\r\n1000\r\n",
+         record('P', "663884.717", "7456123.456", "812.5") + "\r\n",
+         "dtm.dat, linha 1: \"versão 15\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempSuite suite;
+        suite.write("dtm.dat", c.exchange);
+        suite.write("p.xyz", c.source);
+        NoProgress none;
+        try {
+            EXPECT_EQ(ImportSuitePointFiles(suite.path("dtm.dat"), {suite.path("p.xyz")}, {}, none),
+                      0);
+            EXPECT_STREQ(c.message, "");
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(*c.message, '\0') << e.what();
+        }
+        EXPECT_EQ(suite.read("dtm.dat"), c.exchange);
+        EXPECT_FALSE(suite.exists("dtm.dat.tmp"));
+    }
+
+    test::TempSuite empty;
+    empty.write("p.xyz", record('P', "1.5", "2.5", "3.5") + "\r\n");
+    NoProgress none;
+    EXPECT_THROW(ImportSuitePointFiles(empty.path("dtm.dat"), {empty.path("p.xyz")}, {}, none),
+                 IoError);
+    EXPECT_FALSE(empty.exists("dtm.dat"));
+}
+
+TEST(ParsePointLine, FieldsAndSeparators)
+{
+    struct Case {
+        const char* line;
+        char separator;
+        const char* extension;
+        long double e, n, z;
+    };
+    const Case cases[] = {
+        {"663884.717;7456123.456;812.5", ';', "TXT", 663884.717L, 7456123.456L, 812.5L},
+        {"  663884.717     7456123.456\t\t812.5  ", ' ', "TXT", 663884.717L, 7456123.456L, 812.5L},
+        {"663884.717, 7456123.456, 812.5,", ',', "TXT", 663884.717L, 7456123.456L, 812.5L},
+        {"1e3 -2.5 +7.", ' ', "TXT", 1000, -2.5L, 7},
+        {"PT12 P663884.717 7456123.456 812.5", ' ', "XYZ", 663884.717L, 7456123.456L, 812.5L},
+        {"PT12 663884.717 7456123.456 812.5", ' ', "XYZ", 663884.717L, 7456123.456L, 812.5L},
+        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14", ' ', "TXT", 1, 2, 3},
+        {"1.5\t2.5 3.5", '\t', "TXT", 1.5L, 2.5L, 3.5L},
+        {"1.5 ; 2.5;;3.5", ';', "TXT", 1.5L, 2.5L, 3.5L},
+    };
+    for (const Case& c : cases) {
+        const ParsedPoint p = ParsePointLine(c.line, c.separator, c.extension, "f.txt", 1);
+        EXPECT_EQ(p.E, c.e) << c.line;
+        EXPECT_EQ(p.N, c.n) << c.line;
+        EXPECT_EQ(p.Z, c.z) << c.line;
+    }
+}
+
+struct Cloud {
+    test::TempSuite suite;
+    std::unique_ptr<TDelaunay> store = std::make_unique<TDelaunay>();
+    PointCloud found;
+    test::RecordingProgress progress;
+
+    explicit Cloud(const std::string& bytes, const char* name = "nuvem.txt")
+    {
+        suite.write(name, bytes);
+        LoadPointFile(*store, suite.path(name), PointFileExtension(suite.path(name)), 0, found,
+                      progress);
+    }
+    long double e(int p) const { return store->Vertex[p].X + store->OriginX; }
+    long double z(int p) const { return store->Vertex[p].Z; }
+};
+
+TEST(LoadPointFile, ReadsEveryPointLineWhateverItsEnd)
+{
+    // CR LF and LF mixed, a last line without a line end, a line longer than
+    // 524 characters and one of many fields; what is no point is left out.
+    const std::string longTail(600, 'x');
+    const Cloud cloud("$Tipo E N Z do levantamento\r\n"
+                      "660000.000 7196000.000 800.000\r\n"
+                      "* 660001.000 7196001.000 801.000\r\n"
+                      "660002.000 7196002.000 802.000 *\n"
+                      "1 2 3\r\n"
+                      "\r\n"
+                      "660003.000 7196003.000 803.500\n"
+                      "660004.000 7196004.000 804.000 " +
+                      longTail +
+                      "\r\n"
+                      "660005.000 7196005.000 805.000 a b c d e f g h i j k l\r\n"
+                      "660006.000 7196006.000 806.25");
+    ASSERT_EQ(cloud.found.PointCount, 5);
+    EXPECT_EQ(cloud.store->NextPoint, 6);
+    EXPECT_EQ(cloud.store->TriangleCount, 0);
+    // The origin follows the first point.
+    EXPECT_NEAR(cloud.store->OriginX, 660000, 100000);
+    EXPECT_NEAR(cloud.store->OriginY, 7196000, 100000);
+    const long double z[] = {800, 803.5L, 804, 805, 806.25L};
+    const long double e[] = {660000, 660003, 660004, 660005, 660006};
+    for (int p = 1; p <= 5; ++p) {
+        EXPECT_EQ(cloud.z(p), z[p - 1]) << p;
+        EXPECT_NEAR(cloud.e(p), e[p - 1], 1e-6) << p;
+    }
+}
+
+TEST(LoadPointFile, TheSeparatorIsTheLastOneInTheFile)
+{
+    const Cloud semicolons("660000.5;7196000.5;800.5\r\n660010.5;7196000.5;801.5\r\n");
+    EXPECT_EQ(semicolons.found.RecordSeparator, ';');
+    EXPECT_EQ(semicolons.found.PointCount, 2);
+    EXPECT_NEAR(semicolons.e(2), 660010.5L, 1e-6);
+
+    const Cloud tabs("660000.5\t7196000.5\t800.5\r\n660010.5\t7196000.5\t801.5\r\n");
+    EXPECT_EQ(tabs.found.RecordSeparator, '\t');
+    EXPECT_EQ(tabs.found.PointCount, 2);
+
+    // The extension "XYZ" reads a name first, even on the text path.
+    const Cloud named("P1 P663884.717 7456123.456 812.5\r\n", "pontos.xyz");
+    EXPECT_NEAR(named.e(1), 663884.717L, 1e-6);
+}
+
+TEST(LoadPointFile, ProgressRunsToThirtyAndCancelStops)
+{
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i)
+        bytes += std::to_string(660000 + i) + ".5 7196000.5 800.5\r\n";
+    const Cloud cloud(bytes);
+    EXPECT_EQ(cloud.found.PointCount, 3000);
+    EXPECT_EQ(cloud.progress.statuses.front(), "Abrindo Arquivo ...");
+    EXPECT_EQ(cloud.progress.max, 30);
+    EXPECT_GE(cloud.progress.polls, 25);
+    EXPECT_GE(cloud.progress.at, 25);
+    EXPECT_LE(cloud.progress.at, 30);
+
+    test::TempSuite suite;
+    suite.write("n.txt", bytes);
+    auto store = std::make_unique<TDelaunay>();
+    PointCloud found;
+    test::RecordingProgress cancelling;
+    cancelling.onPoll = [&] { cancelling.cancelled = cancelling.polls >= 2; };
+    EXPECT_THROW(LoadPointFile(*store, suite.path("n.txt"), "TXT", 0, found, cancelling),
+                 CancelledError);
+    EXPECT_GT(found.PointCount, 0);
+    EXPECT_LT(found.PointCount, 3000);
+}
+
+TEST(LoadPointFile, BadLinesAreNamedAndStopTheLoad)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+        std::int32_t pointsBefore;
+    };
+    const Case cases[] = {
+        {"a stray header line", "Easting;Northing;Elevation\r\n660000.5;7196000.5;800\r\n",
+         "nuvem.txt, linha 1: \"Easting\" não é um número válido.", 0},
+        {"a line of two numbers",
+         "660000.5 7196000.5 800\r\n660000.5 7196000.5\r\n660010.5 7196000.5 800\r\n",
+         "nuvem.txt, linha 2: \"660000.5 7196000.5\" não tem as três coordenadas", 1},
+        {"a decimal comma", "660000,5 7196000,5 800,25\r\n",
+         "nuvem.txt, linha 1: \"5 7196000\" não é um número válido.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempSuite suite;
+        suite.write("nuvem.txt", c.bytes);
+        auto store = std::make_unique<TDelaunay>();
+        PointCloud found;
+        NoProgress none;
+        try {
+            LoadPointFile(*store, suite.path("nuvem.txt"), "TXT", 0, found, none);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(found.PointCount, c.pointsBefore);
+    }
+
+    const Cloud nothing("1 2 3\r\n$Tipo\r\n* comentário longo\r\n");
+    EXPECT_EQ(nothing.found.PointCount, 0);
+    EXPECT_EQ(nothing.store->NextPoint, 1);
+}
+
+} // namespace
+} // namespace dtm
