@@ -1,5 +1,8 @@
 // Loading dtm.dat, both passes included, as the start routine does it.
+#include "base/progress.h"
+#include "base/text_file.h"
 #include "batch/batch_host.h"
+#include "input/point_files.h"
 #include "run/program.h"
 
 #include <benchmark/benchmark.h>
@@ -7,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -49,6 +53,87 @@ void BM_LoadExchangePoints(benchmark::State& state)
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadExchangePoints)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// A text point cloud of n points ("e;n;z" a line, CR LF), as lidar and drone
+// software export them.
+std::filesystem::path makeCloud(long n)
+{
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("dtm-bench-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".txt");
+    std::ofstream f(file, std::ios::binary);
+    std::mt19937_64 rng(n);
+    std::uniform_real_distribution<double> x(0, 5000), y(0, 5000), z(700, 950);
+    char line[96];
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "%.3f;%.3f;%.3f\r\n", 660000 + x(rng), 7196000 + y(rng),
+                      z(rng));
+        f << line;
+    }
+    return file;
+}
+
+// The "Arquivo" text path: the whole import, store included.
+void BM_LoadPointCloud(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const auto file = makeCloud(n);
+    const auto bytes = std::filesystem::file_size(file);
+    for (auto _ : state) {
+        auto store = std::make_unique<dtm::TDelaunay>();
+        dtm::PointCloud found;
+        dtm::NoProgress none;
+        dtm::LoadPointFile(*store, file, "TXT", 0, found, none);
+        if (found.PointCount != n)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(store->Vertex.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_LoadPointCloud)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// What the import is measured against: the same file read into memory twice.
+void BM_ReadFileTwice(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const auto file = makeCloud(n);
+    for (auto _ : state)
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::string bytes = dtm::readWholeFile(file);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    std::filesystem::remove(file);
+}
+// The same file read twice by lines, as a text program reads it.
+void BM_ReadLinesTwice(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const auto file = makeCloud(n);
+    for (auto _ : state)
+        for (int pass = 0; pass < 2; ++pass) {
+            std::ifstream in(file, std::ios::binary);
+            long lines = 0;
+            for (std::string line; std::getline(in, line);)
+                ++lines;
+            benchmark::DoNotOptimize(lines);
+        }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_ReadLinesTwice)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadFileTwice)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(1'000'000)

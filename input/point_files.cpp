@@ -187,6 +187,16 @@ ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_vi
     return point;
 }
 
+char LineSeparator(std::string_view line)
+{
+    const std::size_t last = line.find_last_of(";,");
+    if (last != std::string_view::npos)
+        return line[last];
+    const std::string_view trimmed = trimBlanks(line);
+    const std::size_t blank = trimmed.find_last_of(" \t");
+    return blank != std::string_view::npos ? trimmed[blank] : ' ';
+}
+
 std::string PointFileExtension(const std::filesystem::path& file)
 {
     const std::string name = file.filename().string();
@@ -206,17 +216,12 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
     progress.position(0);
 
     const std::string bytes = readWholeFile(file);
-    // One pass for the line count (which sizes the store once) and the separator.
+    // One pass for the line count, which sizes the store once.
     long lines = 0;
-    found.RecordSeparator = ' ';
-    for (const char c : bytes) {
-        if (c == '\n')
-            ++lines;
-        else if (c == ' ' || c == '\t' || c == ';' || c == ',')
-            found.RecordSeparator = c;
+    for (std::size_t at = 0, next = 0; at < bytes.size(); at = next) {
+        lineAt(bytes, at, next);
+        ++lines;
     }
-    if (!bytes.empty() && bytes.back() != '\n')
-        ++lines; // a last line without a line end is a line too
     store.AllocateArrays(kSlotsPerSegment * constraintSegments + lines + kSpareSlots);
     store.Reset();
     found.PointCount = 0;
@@ -236,6 +241,7 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
         }
         if (!isPointLine(line))
             continue;
+        found.RecordSeparator = LineSeparator(line);
         const ParsedPoint p = ParsePointLine(line, found.RecordSeparator, extension, name, lineNo);
         if (found.PointCount == 0)
             store.SetOrigin(p.E, p.N);

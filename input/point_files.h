@@ -45,10 +45,16 @@ struct ParsedPoint {
 ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_view extension,
                            const std::string& fileName, long line);
 
+// The separator of one line of a text point cloud: its last ";" or ",";
+// without either, its last blank or tab inside the line. Each line is split
+// on its own, so that a header or a bad line does not decide how the other
+// lines are read, and a line with decimal commas is refused, not misread.
+char LineSeparator(std::string_view line);
+
 // What a text point cloud gave.
 struct PointCloud {
     std::int32_t PointCount = 0;
-    char RecordSeparator = ' '; // the last blank, tab, ";" or "," in the file
+    char RecordSeparator = ' '; // the last point line's
 };
 
 // The extension as the loader tells the kinds apart: the name's last three

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# dtm-batch end to end: the example survey, an empty suite folder and the
-# command line.   usage: batch_test.sh DTM_BATCH EXAMPLE_DIR PREPARED_DIR
+# dtm-batch end to end: the example survey, every start mode, an empty suite
+# folder and the command line.
+# usage: batch_test.sh DTM_BATCH EXAMPLE_DIR PREPARED_DIR IMPORT_DIR
 set -u
 batch=$1
 example=$2
 prepared=$3
+import=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -12,6 +14,15 @@ check() { # description, condition...
     local what=$1
     shift
     if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+# A drawing as real DXF readers take it: ezdxf (its audit too) and GDAL's ogrinfo.
+readable() { # drawing
+    /usr/bin/python3 - "$1" <<'PY' && ogrinfo -ro -al -so "$1" >/dev/null 2>&1
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+sys.exit(1 if auditor.has_errors or not len(doc.modelspace()) else 0)
+PY
 }
 
 # The example survey: loaded, calculated, the drawing and the settings written.
@@ -27,6 +38,7 @@ check "example ends with a summary" grep -q "^Concluído: 4000 pontos, [0-9]* tr
 check "example leaves eof in dtm.cur" test "$(tr -d '\r\n' <"$work/example/dtm.cur")" = eof
 check "example leaves 1 in dtm.esp" test "$(cat "$work/example/dtm.esp")" = 1
 check "example writes the drawing" test "$(tail -c 10 "$work/example/dtm.dxf" | tr -d '\r')" = $'  0\nEOF'
+check "example's drawing opens in real DXF readers" readable "$work/example/dtm.dxf"
 check "example saves 18 lines of settings" test "$(wc -l <"$work/example/dtm.cfg")" -eq 18
 check "example leaves no temporary file" test ! -e "$work/example/dtm.dxf.tmp" -a ! -e "$work/example/dtm2.dat"
 
@@ -147,6 +159,7 @@ for mode in NAOTRIANGULAR naotriangular REINTERPOLAR; do
     check "$mode: 1 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 1
     check "$mode: the listed levels" grep -q "^Concluído: 600 pontos, 200 triângulos, 3 níveis, " "$dir/out"
     check "$mode: the levels' own layers" test "$(grep -c '^COTA_80[05]' "$dir/dtm.dxf")" -ge 2
+    check "$mode: the drawing opens in real DXF readers" readable "$dir/dtm.dxf"
     faces=$(grep -c '^3DFACE' "$dir/dtm.dxf")
     if [ "$mode" = REINTERPOLAR ]; then
         check "$mode: no faces" test "$faces" -eq 0
@@ -171,6 +184,58 @@ tri_case "a negative count" 'dtm.tri, linha 7: "-5" não é uma quantidade váli
 tri_case "a huge count" 'dtm.tri, linha 7: "99999999999" não é uma quantidade válida' '7s/.*/99999999999\r/'
 tri_case "a list longer than the table" 'dtm.tri, linha 3: "50001" não é uma quantidade válida de cotas' '3s/.*/50001\r/'
 tri_case "more triangles than announced" "está no lugar da linha FIM" '7s/.*/199\r/'
+
+# "Arquivo": the points come from the files given on the command line.
+import_dir() { # name; a suite folder with the CAD side's dtm.dat and a previous drawing
+    local dir="$work/import-$1"
+    mkdir "$dir"
+    cp "$import/dtm.dat" "$dir/"
+    echo "previous" >"$dir/dtm.dxf"
+    echo "$dir"
+}
+dir=$(import_dir xyz)
+"$batch" --folder "$dir" --quiet Arquivo --importar "$import/pontos.xyz" >"$dir/out" 2>"$dir/err"
+check "Arquivo .xyz: exits 0" test $? -eq 0
+check "Arquivo .xyz: the P and I records" grep -q '^Num. Pontos: 116$' "$dir/out"
+check "Arquivo .xyz: dtm.dat holds them" test "$(wc -l <"$dir/dtm.dat")" -eq 118
+check "Arquivo .xyz: dtm.dat keeps its header" test "$(head -n 2 "$dir/dtm.dat" | tr -d '\r')" = $'15\n 1.00000000000000E+0003'
+check "Arquivo .xyz: 1 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 1
+check "Arquivo .xyz: the drawing opens in real DXF readers" readable "$dir/dtm.dxf"
+dir=$(import_dir xyz-all)
+"$batch" --folder "$dir" --quiet Arquivo --registros P,I,C --importar "$import/pontos.xyz" >"$dir/out" 2>"$dir/err"
+check "Arquivo .xyz P,I,C: every record" grep -q '^Num. Pontos: 144$' "$dir/out"
+dir=$(import_dir xyz-none)
+"$batch" --folder "$dir" --quiet Arquivo --registros X --importar "$import/pontos.xyz" >"$dir/out" 2>&1
+check "Arquivo: a wrong record type exits 2" test $? -eq 2
+printf 'LEVANTAMENTO\r\n' >"$dir/vazio.xyz"
+"$batch" --folder "$dir" --quiet Arquivo --importar "$dir/vazio.xyz" >"$dir/out" 2>"$dir/err"
+check "Arquivo .xyz without records: exits 1" test $? -eq 1
+check "Arquivo .xyz without records: says so" grep -qF "dtm.dat não foi alterado." "$dir/err"
+check "Arquivo .xyz without records: keeps dtm.dat" cmp -s "$import/dtm.dat" "$dir/dtm.dat"
+check "Arquivo .xyz without records: 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
+check "Arquivo .xyz without records: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+
+dir=$(import_dir txt)
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$import/nuvem.txt" >"$dir/out" 2>"$dir/err"
+check "Arquivo --nuvem: exits 0" test $? -eq 0
+check "Arquivo --nuvem: every point" grep -q '^Num. Pontos: 144$' "$dir/out"
+check "Arquivo --nuvem: the scale of dtm.dat" grep -q '^Escala 1/1000$' "$dir/out"
+check "Arquivo --nuvem: dtm.dat untouched" cmp -s "$import/dtm.dat" "$dir/dtm.dat"
+check "Arquivo --nuvem: 1 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 1
+check "Arquivo --nuvem: the drawing opens in real DXF readers" readable "$dir/dtm.dxf"
+dir=$(import_dir txt-bad)
+{ head -n 5 "$import/nuvem.txt"; printf '660000.5 7196000.5\r\n'; } >"$dir/ruim.txt"
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$dir/ruim.txt" >"$dir/out" 2>"$dir/err"
+check "Arquivo --nuvem, a line of two numbers: exits 1" test $? -eq 1
+check "Arquivo --nuvem, a line of two numbers: named" grep -qF 'ruim.txt, linha 6: "660000.5 7196000.5" não tem as três coordenadas' "$dir/err"
+check "Arquivo --nuvem, a line of two numbers: 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
+check "Arquivo --nuvem, a line of two numbers: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+"$batch" --folder "$dir" --quiet Arquivo >"$work/out" 2>&1
+check "Arquivo without --importar exits 2" test $? -eq 2
+"$batch" --folder "$dir" --quiet --importar "$import/nuvem.txt" >"$work/out" 2>&1
+check "--importar without Arquivo exits 2" test $? -eq 2
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar a.txt --importar b.txt >"$work/out" 2>&1
+check "--nuvem with two files exits 2" test $? -eq 2
 
 # LUNDERO_DIR chooses the folder when --folder is absent.
 LUNDERO_DIR="$work/example" "$batch" --quiet >"$work/out" 2>&1

@@ -222,16 +222,37 @@ TEST(LoadPointFile, ReadsEveryPointLineWhateverItsEnd)
     }
 }
 
-TEST(LoadPointFile, TheSeparatorIsTheLastOneInTheFile)
+TEST(LoadPointFile, EachLineHasItsSeparator)
 {
+    struct Case {
+        const char* line;
+        char separator;
+    };
+    const Case cases[] = {
+        {"1.5;2.5;3.5", ';'},     {"1.5, 2.5, 3.5", ','}, {"1.5;2.5; 3.5 ", ';'},
+        {"1.5 2.5\t3.5  ", '\t'}, {"  1.5 2.5 3.5", ' '}, {"660000,5 7196000,5 800,25", ','},
+        {"123456789012", ' '},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LineSeparator(c.line), c.separator) << c.line;
+
     const Cloud semicolons("660000.5;7196000.5;800.5\r\n660010.5;7196000.5;801.5\r\n");
     EXPECT_EQ(semicolons.found.RecordSeparator, ';');
     EXPECT_EQ(semicolons.found.PointCount, 2);
     EXPECT_NEAR(semicolons.e(2), 660010.5L, 1e-6);
 
+    // Blanks in a header and a closing comment do not count.
+    const Cloud commented("$Tipo E N Z\r\n660000.5;7196000.5;800.5\r\n* fim do arquivo\r\n");
+    EXPECT_EQ(commented.found.RecordSeparator, ';');
+    EXPECT_EQ(commented.found.PointCount, 1);
+
     const Cloud tabs("660000.5\t7196000.5\t800.5\r\n660010.5\t7196000.5\t801.5\r\n");
     EXPECT_EQ(tabs.found.RecordSeparator, '\t');
     EXPECT_EQ(tabs.found.PointCount, 2);
+
+    const Cloud mixed("660000.5;7196000.5;800.5\r\n660010.5 7196000.5 801.5\r\n");
+    EXPECT_EQ(mixed.found.PointCount, 2);
+    EXPECT_EQ(mixed.z(2), 801.5L);
 
     // The extension "XYZ" reads a name first, even on the text path.
     const Cloud named("P1 P663884.717 7456123.456 812.5\r\n", "pontos.xyz");
