@@ -4,6 +4,7 @@
 #include "window/duplicate_report.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
+#include "window/import_dialogs.h"
 #include "window/interface_language.h"
 #include "window/main_window.h"
 #include "window/qt_host.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -30,6 +32,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 Q_DECLARE_METATYPE(dtm::Language)
 
@@ -63,12 +66,14 @@ struct Session {
 
     // The small survey and `files` beside it; the window opens on `screen`
     // (the primary one when none is given).
-    explicit Session(const Files& files = {}, QScreen* screen = nullptr)
+    explicit Session(const Files& files = {}, QScreen* screen = nullptr,
+                     std::optional<std::string> firstArgument = {})
     {
         suite.write("dtm.dat", test::smallSurvey());
         for (const auto& [name, bytes] : files)
             suite.write(name, bytes);
-        program = std::make_unique<Program>(host, SuiteFolder(suite.dir()));
+        program =
+            std::make_unique<Program>(host, SuiteFolder(suite.dir()), std::move(firstArgument));
         window = std::make_unique<TForm1>(*program);
         host.attach(window.get());
         if (screen) // a window opens on the screen where it stands
@@ -115,6 +120,58 @@ const QString kEnglishTitle = "Contour Line Calculation V." DTM_VERSION_TEXT "- 
 // A limit polygon around the small survey, so that "Com Limite" is shown.
 const std::string kLimit = "5\r\n659990\r\n7195990\r\n660200\r\n7195990\r\n660200\r\n"
                            "7196150\r\n659990\r\n7196150\r\n659990\r\n7195990\r\n";
+
+// Answers the "Arquivo" dialogs as they come up: the import dialog with
+// `textCloud`, the open dialog with `file` (cancelled when empty). It also
+// notes whether the load window was seen on the screen.
+class ImportDriver : public QObject {
+public:
+    ImportDriver(bool textCloud, QString file) : textCloud_(textCloud), file_(std::move(file))
+    {
+        timer_.setInterval(0);
+        connect(&timer_, &QTimer::timeout, this, [this] { act(); });
+        timer_.start();
+    }
+    QStringList filters;
+    bool sawLoadWindow = false;
+
+private:
+    void act()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TForm5*>(w) && w->isVisible())
+                sawLoadWindow = true;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* choice = qobject_cast<TForm2*>(modal)) {
+            if (textCloud_)
+                QTest::mouseClick(choice->cbt, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseClick(choice->Button1, Qt::LeftButton);
+        } else if (auto* open = qobject_cast<QFileDialog*>(modal)) {
+            filters << open->nameFilters();
+            if (file_.isEmpty()) {
+                open->reject();
+            } else {
+                open->selectFile(file_);
+                static_cast<QDialog*>(open)
+                    ->accept(); // QFileDialog::accept, which is protected there
+            }
+        }
+    }
+    bool textCloud_;
+    QString file_;
+    QTimer timer_;
+};
+
+// A text point cloud of 40 x 40 points, 5 m apart, on a gentle slope.
+std::string pointCloud()
+{
+    std::string text = "$Tipo E N Z\r\n";
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j)
+            text += std::to_string(660000 + 5 * i) + ".5 " + std::to_string(7196000 + 5 * j) +
+                    ".25 " + std::to_string(800 + i % 7 + j % 5) + ".5\r\n";
+    return text;
+}
 
 } // namespace
 
@@ -500,6 +557,99 @@ private slots:
         QVERIFY(!s.host.pickSaveFile("Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt", "mdt"));
         QCOMPARE(texts, saveDialog);
         s.window->close();
+    }
+
+    // "Dados a Importar": the record types and the text cloud exclude each other.
+    void importDialogChoices()
+    {
+        const InterfaceLanguage chosen(Language::Portuguese);
+        TForm2 dialog(nullptr);
+        QCOMPARE(dialog.windowTitle(), QString("Dados a Importar"));
+        QCOMPARE(dialog.size(), QSize(256, 185));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ImportChoice c = dialog.choice();
+        QVERIFY(c.Types.Traverse && c.Types.SideShots && !c.Types.Registered && !c.TextCloud);
+
+        const QPoint box(5, 5); // on the box itself, whatever the caption's width
+        QTest::mouseClick(dialog.cbt, Qt::LeftButton, {}, box);
+        c = dialog.choice();
+        QVERIFY(c.TextCloud && !c.Types.Traverse && !c.Types.SideShots && !c.Types.Registered);
+
+        QTest::mouseClick(dialog.cbc, Qt::LeftButton, {}, box);
+        c = dialog.choice();
+        QVERIFY(!c.TextCloud && c.Types.Registered && !c.Types.Traverse);
+
+        QTest::mouseClick(dialog.cbp, Qt::LeftButton, {}, box);
+        QTest::mouseClick(dialog.cbt, Qt::LeftButton, {}, box);
+        QTest::mouseClick(dialog.cbt, Qt::LeftButton, {}, box); // any click unchecks the others
+        c = dialog.choice();
+        QVERIFY(!c.TextCloud && !c.Types.Traverse && !c.Types.SideShots && !c.Types.Registered);
+
+        TForm5 load(nullptr);
+        QCOMPARE(load.windowTitle(), QString("Abrindo arquivo de pontos ..."));
+        QCOMPARE(load.size(), QSize(293, 34));
+    }
+
+    void arquivoLoadsAChosenCloud()
+    {
+        test::TempSuite files;
+        files.write("nuvem.txt", pointCloud());
+        ImportDriver driver(true, QString::fromStdString(files.path("nuvem.txt").string()));
+        Session s({}, nullptr, "Arquivo");
+        QCOMPARE(driver.filters, QStringList{"Arquivos TXT (*.txt)"});
+        QVERIFY(driver.sawLoadWindow);
+        const auto loadWindowShown = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<TForm5*>(w) && w->isVisible())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!loadWindowShown());
+        QCOMPARE(s.program->form.Label5.Caption, std::string("1600"));
+        QVERIFY(s.window->statusBar()->currentMessage().startsWith("Arquivo Carregado  > 1600 - "));
+        QVERIFY(s.window->calcular()->isEnabled());
+        QTest::mouseClick(s.window->calcular(), Qt::LeftButton);
+        QTRY_VERIFY(!s.window->isVisible());
+        QCOMPARE(s.suite.read("dtm.esp"), std::string("1"));
+        QCOMPARE(s.suite.read("dtm.dat"), test::smallSurvey()); // the CAD side's points stay
+        QVERIFY(s.suite.read("dtm.dxf").find("EOF") != std::string::npos);
+    }
+
+    void arquivoCancelledClosesWithZero()
+    {
+        ImportDriver driver(false, {});
+        Session s({}, nullptr, "Arquivo");
+        QCOMPARE(driver.filters, QStringList{"Arquivos XYZ do Lundero (*.xyz)"});
+        QTRY_VERIFY(!s.window->isVisible());
+        QCOMPARE(s.suite.read("dtm.esp"), std::string("0"));
+        QCOMPARE(s.suite.read("dtm.dat"), test::smallSurvey());
+        QVERIFY(!s.suite.exists("dtm.dxf"));
+    }
+
+    // "REINTERPOLAR": the window gets out of the way and the run starts by itself.
+    void reinterpolarRunsAtOnce()
+    {
+        std::string tri = "15\r\n1000\r\n1\r\n-9999\r\n";
+        std::string triangles;
+        int count = 0;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j) {
+                const auto corner = [&](int di, int dj) {
+                    triangles += std::to_string(660000 + 10 * (i + di)) + "\r\n" +
+                                 std::to_string(7196000 + 10 * (j + dj)) + "\r\n" +
+                                 std::to_string(800 + (i + di) + 0.5 * (j + dj)) + "\r\n";
+                };
+                corner(0, 0), corner(1, 0), corner(1, 1);
+                corner(0, 0), corner(1, 1), corner(0, 1);
+                count += 2;
+            }
+        tri += std::to_string(count) + "\r\n" + triangles + "FIM\r\n";
+        Session s(Files{{"dtm.tri", tri}}, nullptr, "REINTERPOLAR");
+        QVERIFY(s.window->isMinimized() || !s.window->isVisible());
+        QTRY_VERIFY(!s.window->isVisible());
+        QCOMPARE(s.suite.read("dtm.esp"), std::string("1"));
+        QVERIFY(s.suite.read("dtm.dxf").find("Curvas_Mestras") != std::string::npos);
     }
 
     void historyWindowKeepsItsDocument()
