@@ -375,5 +375,33 @@
         <source>%s não tem nenhum triângulo.</source>
         <translation>%s holds no triangle.</translation>
     </message>
+    <message>
+        <source>Dados a Importar</source>
+        <translation>Data to Import</translation>
+    </message>
+    <message>
+        <source>Nuvem de pontos TXT (e n z)</source>
+        <translation>TXT point cloud (e n z)</translation>
+    </message>
+    <message>
+        <source>Abrindo arquivo de pontos ...</source>
+        <translation>Opening point file ...</translation>
+    </message>
+    <message>
+        <source>Abrindo Arquivo ...</source>
+        <translation>Opening File ...</translation>
+    </message>
+    <message>
+        <source>Arquivo Carregado  &gt; %s ...</source>
+        <translation>File Loaded  &gt; %s ...</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto foi encontrado em %s.</source>
+        <translation>No point was found in %s.</translation>
+    </message>
+    <message>
+        <source>Nenhum registro dos tipos escolhidos foi encontrado nos arquivos de pontos: dtm.dat não foi alterado.</source>
+        <translation>No record of the chosen types was found in the point files: dtm.dat was not changed.</translation>
+    </message>
 </context>
 </TS>

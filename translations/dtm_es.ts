@@ -358,5 +358,13 @@
         <source>%s não tem nenhum triângulo.</source>
         <translation>%s no tiene ningún triángulo.</translation>
     </message>
+    <message>
+        <source>Nenhum ponto foi encontrado em %s.</source>
+        <translation>No se encontró ningún punto en %s.</translation>
+    </message>
+    <message>
+        <source>Nenhum registro dos tipos escolhidos foi encontrado nos arquivos de pontos: dtm.dat não foi alterado.</source>
+        <translation>No se encontró ningún registro de los tipos elegidos en los archivos de puntos: dtm.dat no fue modificado.</translation>
+    </message>
 </context>
 </TS>

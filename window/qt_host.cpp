@@ -54,14 +54,15 @@ bool QtHost::showDuplicateReport(const DuplicateReport& report)
 
 namespace {
 
-// "Description|*.ext" in the window's notation; Qt wants "Description (*.ext)".
-QString qtFilter(const QString& filter)
+// "Description|*.ext" in the window's notation, the description translated;
+// Qt wants "Description (*.ext)".
+QString qtFilter(const QtHost& host, const std::string& filter)
 {
-    const int bar = filter.indexOf('|');
-    if (bar < 0)
-        return filter;
-    const QString description = filter.left(bar);
-    const QString pattern = filter.mid(bar + 1);
+    const std::size_t bar = filter.find('|');
+    if (bar == std::string::npos)
+        return toQ(host.translate(filter));
+    const QString description = toQ(host.translate(filter.substr(0, bar)));
+    const QString pattern = toQ(filter.substr(bar + 1));
     return description.contains(pattern) ? description : description + " (" + pattern + ")";
 }
 
@@ -74,7 +75,7 @@ std::optional<std::filesystem::path> QtHost::pickSaveFile(const std::string& fil
     // The desktop's own dialog would speak the desktop's language, not the one chosen.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(qtFilter(toQ(translate(filter))));
+    dialog.setNameFilter(qtFilter(*this, filter));
     dialog.setDefaultSuffix(toQ(defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
@@ -87,7 +88,7 @@ std::vector<std::filesystem::path> QtHost::pickOpenFiles(const std::string& filt
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    dialog.setNameFilter(qtFilter(toQ(translate(filter))));
+    dialog.setNameFilter(qtFilter(*this, filter));
     std::vector<std::filesystem::path> chosen;
     if (dialog.exec() == QDialog::Accepted)
         for (const QString& file : dialog.selectedFiles())

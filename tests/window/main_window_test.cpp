@@ -499,20 +499,33 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<QString>("history");
         QTest::addColumn<QStringList>("saveDialog");
-        QTest::newRow("Portuguese")
-            << Language::Portuguese << "Cancelar o Processo" << QStringList{"Sim", "Não"}
-            << "Histórico de Atualizações"
-            << QStringList{"Salvar como",       "Procurar em:", "Nome do arquivo:",
-                           "Arquivos do tipo:", "Salvar",       "Cancelar"};
+        QTest::newRow("Portuguese") << Language::Portuguese << "Cancelar o Processo"
+                                    << QStringList{"Sim", "Não"} << "Histórico de Atualizações"
+                                    << QStringList{"Salvar como",
+                                                   "Procurar em:",
+                                                   "Nome do arquivo:",
+                                                   "Arquivos do tipo:",
+                                                   "Salvar",
+                                                   "Cancelar",
+                                                   "Arquivo de Modelo Digital do Terreno (*.mdt)"};
         QTest::newRow("Spanish") << Language::Spanish << "Terminar el Proceso"
                                  << QStringList{"Sí", "No"} << "Histórico de Atualizações"
-                                 << QStringList{
-                                        "Guardar como",      "Ver en:", "Nombre de fichero:",
-                                        "Ficheros de tipo:", "Guardar", "Cancelar"};
+                                 << QStringList{"Guardar como",
+                                                "Ver en:",
+                                                "Nombre de fichero:",
+                                                "Ficheros de tipo:",
+                                                "Guardar",
+                                                "Cancelar",
+                                                "Arquivo de Modelo Digital do Terreno (*.mdt)"};
         QTest::newRow("English") << Language::English << "Cancel the Process"
                                  << QStringList{"Yes", "No"} << "Update History"
-                                 << QStringList{"Save As",        "Look in:", "File name:",
-                                                "Files of type:", "Save",     "Cancel"};
+                                 << QStringList{"Save As",
+                                                "Look in:",
+                                                "File name:",
+                                                "Files of type:",
+                                                "Save",
+                                                "Cancel",
+                                                "Digital Terrain Model File (*.mdt)"};
     }
 
     void dialogsSpeakTheChosenLanguage()
@@ -552,9 +565,10 @@ private slots:
                 texts << shown(dialog->findChild<QLabel*>(label)->text());
             for (const QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons())
                 texts << shown(b->text());
+            texts << dialog->nameFilters();
             dialog->reject();
         });
-        QVERIFY(!s.host.pickSaveFile("Arquivo de Modelo Digital do Terreno (*.mdt)|*.mdt", "mdt"));
+        QVERIFY(!s.host.pickSaveFile(s.program->form.sd1.Filter, "mdt"));
         QCOMPARE(texts, saveDialog);
         s.window->close();
     }
