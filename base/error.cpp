@@ -43,11 +43,16 @@ std::string compose(const std::string& file, long line, const std::string& text,
                     const std::string& what)
 {
     std::string s = file;
-    if (line > 0)
-        s += ", linha " + std::to_string(line);
+    if (line > 0) {
+        s += ", linha ";
+        s += std::to_string(line);
+    }
     s += ": ";
-    if (!text.empty() || line > 0)
-        s += "\"" + readable(text) + "\" ";
+    if (!text.empty() || line > 0) {
+        s += '"';
+        s += readable(text);
+        s += "\" ";
+    }
     s += what;
     return s;
 }

@@ -43,9 +43,13 @@ std::string exponentForm(const Significant& s)
 {
     std::string out = s.negative ? "-" : "";
     out += s.digits.substr(0, 1);
-    if (s.digits.size() > 1)
-        out += "." + s.digits.substr(1);
-    return out + "E" + std::to_string(s.exponent);
+    if (s.digits.size() > 1) {
+        out += '.';
+        out.append(s.digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(s.exponent);
+    return out;
 }
 
 } // namespace

@@ -63,8 +63,13 @@ void BatchHost::repaint()
         const int span = max - min;
         const int done = std::clamp(position - min, 0, span);
         const int filled = done * kBarWidth / span;
-        line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] " +
-               std::to_string(done * 100 / span) + "% ";
+        line.reserve(kBarWidth + 8);
+        line += '[';
+        line.append(static_cast<std::size_t>(filled), '#');
+        line.append(static_cast<std::size_t>(kBarWidth - filled), ' ');
+        line += "] ";
+        line += std::to_string(done * 100 / span);
+        line += "% ";
     }
     line += form.sb1.SimpleText;
     if (line == lastLine_)
