@@ -333,6 +333,13 @@ void PrepareStart(Program& program, bool reload)
     } else {
         program.ElevationMin = 1e37L;
         program.ElevationMax = -1e37L;
+        // The prepared triangulation is the survey of this mode, not dtm.dat.
+        if (program.Mode == StartMode::NaoTriangular) {
+            LoadPreparedTriangulation(program);
+            program.PointCount = program.store.NextPoint - 1;
+            applyLoadLimits(program);
+            return;
+        }
     }
 
     program.ZeroSkippedCount = 0;

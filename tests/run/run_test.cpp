@@ -62,6 +62,13 @@ TEST(Run, FacesFollowTheirSwitches)
                                  "660010\r\n7196010\r\n802\r\n660000\r\n7196010\r\n803\r\n"
                                  "FIM\r\n");
         ASSERT_TRUE(f.start(test::smallSurvey()));
+        if (c.arg) {
+            // The zero-elevation switch reloads the prepared triangulation, not dtm.dat.
+            f.program->form.cbtc0.Checked = !f.program->form.cbtc0.Checked;
+            f.program->cbtc0Click();
+            EXPECT_EQ(f.program->form.Label5.Caption, "6");
+            EXPECT_EQ(f.program->ElevationMax, 803);
+        }
         f.program->form.cb3.Checked = c.cb3;
         f.program->form.dx10.Checked = c.dx10;
         f.program->form.rg1.ItemIndex = 0;
