@@ -92,6 +92,17 @@ std::string Fixed3(long double value)
     return text == "-0.000" ? "0.000" : text;
 }
 
+long double SciRealValue(long double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    long double back = value;
+    std::from_chars(buf, res.ptr, back, std::chars_format::scientific);
+    return back;
+}
+
 std::string SciReal(long double value)
 {
     constexpr int kFractionDigits = 14; // 15 significant digits

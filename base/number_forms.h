@@ -20,6 +20,9 @@ std::string General(long double value);
 // NaN and infinities come out as " NAN", " INF" and "-INF"; no drawing should
 // carry them.
 std::string SciReal(long double value);
+// The value a reader gets back from SciReal(value): rounded to 15
+// significant digits.
+long double SciRealValue(long double value);
 
 // Fixed3: fixed notation with exactly three decimals, "." and no thousands
 // separator (663884.717, -0.500); a number that needs more than 15 significant

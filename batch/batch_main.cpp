@@ -254,6 +254,12 @@ int main(int argc, char** argv)
                     program.store.NextPoint - 1, program.SurfaceTriangles,
                     program.ContourLevelCount, program.CurvesWritten, output.string().c_str(),
                     seconds);
+            const dtm::CrossingFreeSplinesReport& splines = program.SplineReport;
+            if (splines.crossingsFound > 0)
+                std::printf("Splines: %lld cruzamentos desfeitos; %d curvas com pontos a mais "
+                            "(%lld pontos), %d curvas desenhadas como polilinhas\n",
+                            static_cast<long long>(splines.crossingsFound), splines.curvesHeld,
+                            static_cast<long long>(splines.extraPoints), splines.curvesAsPolylines);
         } else if (outcome == dtm::RunOutcome::Cancelled) {
             std::printf("Cancelado: nenhum arquivo foi gravado.\n");
         }

@@ -28,18 +28,12 @@ void WriteCurveData(GroupWriter& out, long double elevation, bool master)
     out.text(gc::kXDataControl, "}");
 }
 
-std::int32_t WriteContourPolylines(EntityOutput& to, const ContourStyle& style,
-                                   const ContourLevel& level, const tCurveList& curves,
-                                   std::int32_t high)
+void WriteContourPolyline(EntityOutput& to, const ContourStyle& style, const ContourLevel& level,
+                          const std::vector<tPonto>& points)
 {
     GroupWriter& out = to.out;
     const long double elevation = level.elevation;
-    std::int32_t written = 0;
-    for (std::int32_t c = 0; c <= high; ++c) {
-        const std::vector<tPonto>& points = curves[static_cast<std::size_t>(c)].Pontos;
-        if (!IsDrawableCurve(points))
-            continue;
-        ++written;
+    {
         out.text(gc::kEntity, "LWPOLYLINE");
         out.handle(gc::kHandle, *to.advance(HandledItem::Polyline));
         out.text(gc::kSubclass, "AcDbEntity");
@@ -60,6 +54,20 @@ std::int32_t WriteContourPolylines(EntityOutput& to, const ContourStyle& style,
         if (style.labelMasterCurves && level.master)
             WriteContourLabels(to, style, level, points,
                                static_cast<std::int32_t>(points.size()) - 1);
+    }
+}
+
+std::int32_t WriteContourPolylines(EntityOutput& to, const ContourStyle& style,
+                                   const ContourLevel& level, const tCurveList& curves,
+                                   std::int32_t high)
+{
+    std::int32_t written = 0;
+    for (std::int32_t c = 0; c <= high; ++c) {
+        const std::vector<tPonto>& points = curves[static_cast<std::size_t>(c)].Pontos;
+        if (!IsDrawableCurve(points))
+            continue;
+        WriteContourPolyline(to, style, level, points);
+        ++written;
     }
     return written;
 }

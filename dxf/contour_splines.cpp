@@ -8,79 +8,7 @@
 namespace dtm {
 namespace {
 
-constexpr long double kSameCoordinate =
-    0.001L; // drawing units: closed curves, axis-parallel segments
-constexpr long double kControlRatioThreshold = 0.001L;
-constexpr long double kFitRatioThreshold = 0.25L;
-constexpr long double kNearEnd = 0.05L; // fraction of a segment held by the extra points
-
-struct SplineShape {
-    bool controlPoints;    // otherwise fit points
-    long double threshold; // segment-length ratio below which the 5 % and 95 % points go in
-    int subdivisions;      // pieces per resampled segment
-};
-
-SplineShape shapeOf(const ContourStyle& style)
-{
-    SplineShape shape{};
-    shape.controlPoints = style.kind == CurveKind::ControlPointSpline;
-    shape.threshold = shape.controlPoints ? kControlRatioThreshold : kFitRatioThreshold;
-    assert(style.smoothingDegree >= kFinestSmoothing &&
-           style.smoothingDegree <= kSmoothestSmoothing && "the run reads a degree of 1 to 6");
-    shape.subdivisions = kSmoothestSmoothing + 1 - style.smoothingDegree;
-    return shape;
-}
-
-long double length(const tPonto& a, const tPonto& b)
-{
-    return std::hypot(static_cast<long double>(b.X) - a.X, static_cast<long double>(b.Y) - a.Y);
-}
-
-long double lengthRatio(long double a, long double b)
-{
-    return a != 0 && b != 0 ? std::min(a, b) / std::max(a, b) : 1;
-}
-
-// The points of the spline for Q[0..L], handed to `emit` in order. Both the
-// counting and the writing pass run this, so the counts always match the points.
-template <typename Emit>
-void generatePoints(const std::vector<tPonto>& Q, const SplineShape& shape, Emit&& emit)
-{
-    const std::size_t L = Q.size() - 1;
-    long double px = Q[0].X, py = Q[0].Y;
-    for (std::size_t i = 0; i <= L; ++i) {
-        const long double x = Q[i].X, y = Q[i].Y;
-        const long double dx = x - px, dy = y - py;
-        long double ratio;
-        if (i == 0) {
-            ratio = 1;
-        } else if (i + 1 < L) {
-            const long double d1 = length(Q[i - 1], Q[i]);
-            const long double d2 = length(Q[i], Q[i + 1]);
-            const long double d3 = length(Q[i + 1], Q[i + 2]);
-            ratio = std::min(lengthRatio(d2, d3), lengthRatio(d1, d2));
-        } else {
-            ratio = 0.9L * shape.threshold; // the last two segments always get the extra points
-        }
-        // Both components, not either: a segment nearly parallel to an axis is
-        // left as it is.
-        if (shape.subdivisions > 1 && std::fabs(dx) > kSameCoordinate &&
-            std::fabs(dy) > kSameCoordinate) {
-            const bool holdEnds = ratio < shape.threshold;
-            if (holdEnds)
-                emit(px + kNearEnd * dx, py + kNearEnd * dy);
-            for (int k = 1; k < shape.subdivisions; ++k) {
-                const long double f = static_cast<long double>(k) / shape.subdivisions;
-                emit(px + f * dx, py + f * dy);
-            }
-            if (holdEnds)
-                emit(px + (1 - kNearEnd) * dx, py + (1 - kNearEnd) * dy);
-        }
-        emit(x, y);
-        px = x;
-        py = y;
-    }
-}
+constexpr long double kSameCoordinate = 0.001L; // drawing units: closed curves
 
 bool isClosed(const std::vector<tPonto>& points)
 {
@@ -113,18 +41,12 @@ void writeKnots(GroupWriter& out, std::int64_t controlCount)
 }
 
 void writeSpline(EntityOutput& to, const ContourStyle& style, const ContourLevel& level,
-                 const std::vector<tPonto>& curve, const SplineShape& shape)
+                 const std::vector<tPonto>& curve, const SplineForm& shape,
+                 const std::vector<SplinePoint>& points)
 {
     GroupWriter& out = to.out;
     const long double elevation = level.elevation;
     const bool closed = isClosed(curve);
-
-    // A cubic needs four control points: short curves get their ends doubled.
-    std::vector<tPonto> Q = curve;
-    if (shape.controlPoints && (Q.size() == 2 || Q.size() == 3)) {
-        Q.insert(Q.begin(), Q.front());
-        Q.push_back(Q.back());
-    }
 
     const std::optional<std::int32_t> handle = to.advance(HandledItem::Spline);
     assert(handle && "a spline always has a handle");
@@ -137,8 +59,7 @@ void writeSpline(EntityOutput& to, const ContourStyle& style, const ContourLevel
     out.text(gc::kFlags, closed ? "     1" : "     8");
     out.text(gc::k71, "     3");
 
-    std::int64_t count = 0;
-    generatePoints(Q, shape, [&](long double, long double) { ++count; });
+    const auto count = static_cast<std::int64_t>(points.size());
     if (shape.controlPoints) {
         out.integer(gc::k72, count + 4);
         out.text(gc::k73, sixWide(count));
@@ -158,14 +79,14 @@ void writeSpline(EntityOutput& to, const ContourStyle& style, const ContourLevel
     const std::string_view yCode = shape.controlPoints ? gc::kY1 : gc::kY2;
     const std::string_view zCode = shape.controlPoints ? gc::kZ1 : gc::kZ2;
     const bool threeD = style.curves3D;
-    generatePoints(Q, shape, [&](long double x, long double y) {
-        out.real(xCode, x);
-        out.real(yCode, y);
+    for (const SplinePoint& p : points) {
+        out.real(xCode, p.X);
+        out.real(yCode, p.Y);
         if (threeD)
             out.real(zCode, elevation);
         else
             out.text(zCode, "0.00");
-    });
+    }
 
     WriteCurveData(out, elevation, level.master);
 }
@@ -174,18 +95,31 @@ void writeSpline(EntityOutput& to, const ContourStyle& style, const ContourLevel
 
 std::int32_t WriteContourSplines(EntityOutput& to, const ContourStyle& style,
                                  const ContourLevel& level, const tCurveList& curves,
-                                 std::int32_t high)
+                                 std::int32_t high, const std::vector<SplineCurve>* decided)
 {
     assert(style.kind != CurveKind::Polyline && "polylines have their own writer");
-    const SplineShape shape = shapeOf(style);
+    assert(style.smoothingDegree >= kFinestSmoothing &&
+           style.smoothingDegree <= kSmoothestSmoothing && "the run reads a degree of 1 to 6");
+    const SplineForm shape =
+        SplineFormFor(style.kind == CurveKind::ControlPointSpline, style.smoothingDegree);
     const bool labels = level.master && style.labelMasterCurves;
     std::int32_t written = 0;
     for (std::int32_t c = 0; c <= high; ++c) {
         const std::vector<tPonto>& points = curves.at(static_cast<std::size_t>(c)).Pontos;
         if (!IsDrawableCurve(points))
             continue;
-        writeSpline(to, style, level, points, shape);
         ++written;
+        if (decided) {
+            const SplineCurve& chosen = decided->at(static_cast<std::size_t>(c));
+            if (chosen.asPolyline) {
+                WriteContourPolyline(to, style, level, points);
+                continue;
+            }
+            writeSpline(to, style, level, points, shape, chosen.points);
+        } else {
+            writeSpline(to, style, level, points, shape,
+                        SplinePoints(LengthenedForSpline(points, shape), shape));
+        }
         // The labels follow the curve as traced: the doubled ends of a short
         // curve would give them end segments of no length, and so no turn.
         if (labels)

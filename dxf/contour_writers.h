@@ -4,6 +4,8 @@
 #pragma once
 
 #include "contour/curves.h"
+#include "contour/spline_crossings.h"
+#include "contour/spline_points.h"
 #include "dxf/entity_output.h"
 
 #include <cstdint>
@@ -14,8 +16,6 @@ namespace dtm {
 
 // How contours are drawn; the order is that of the segment-kind choice.
 enum class CurveKind { Polyline, ControlPointSpline, FitPointSpline };
-
-inline constexpr int kFinestSmoothing = 1, kSmoothestSmoothing = 6;
 
 struct ContourStyle {
     CurveKind kind = CurveKind::Polyline;
@@ -43,12 +43,18 @@ std::int32_t WriteContourPolylines(EntityOutput& to, const ContourStyle& style,
                                    const ContourLevel& level, const tCurveList& curves,
                                    std::int32_t high);
 
+// One LWPOLYLINE for one drawable curve, with its extended data and labels.
+void WriteContourPolyline(EntityOutput& to, const ContourStyle& style, const ContourLevel& level,
+                          const std::vector<tPonto>& points);
+
 // One SPLINE per drawable curve of curves[0..high], with control or fit
-// points as the style's kind says, and the labels of master curves. Returns
-// the curves written.
+// points as the style's kind says, and the labels of master curves. With
+// `decided` (one entry per curve), the points are those and not the ones the
+// curve itself gives. Returns the curves written.
 std::int32_t WriteContourSplines(EntityOutput& to, const ContourStyle& style,
                                  const ContourLevel& level, const tCurveList& curves,
-                                 std::int32_t high);
+                                 std::int32_t high,
+                                 const std::vector<SplineCurve>* decided = nullptr);
 
 // The elevation text at the last point of P[0..H] and, unless the curve is
 // closed, at its first point, turned along the end segment.

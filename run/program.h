@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "contour/spline_crossings.h"
 #include "dxf/drawing.h"
 #include "run/form_state.h"
 #include "run/host.h"
@@ -88,12 +89,13 @@ public:
     std::vector<long double> ContourLevels;
     std::vector<std::string> ContourLevelNames;
     std::int32_t ContourLevelCount = 0;
-    std::int32_t LevelIndex = 0;       // the level being traced and written
-    std::string CurLayer;              // its layer; a master level when it is MasterLayer
-    std::int32_t CurvesWritten = 0;    // contour entities written by this run
-    bool CurveMarkerWritten = false;   // dtm.cur holds "eof" for this run
-    std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
-    bool RunStarted = false;           // "Calcular" was pressed (there is a Tcalc)
+    std::int32_t LevelIndex = 0;            // the level being traced and written
+    std::string CurLayer;                   // its layer; a master level when it is MasterLayer
+    std::int32_t CurvesWritten = 0;         // contour entities written by this run
+    CrossingFreeSplinesReport SplineReport; // what keeping the splines apart took
+    bool CurveMarkerWritten = false;        // dtm.cur holds "eof" for this run
+    std::int32_t SurfaceTriangles = 0;      // of the prepared surface (tracing marks more Removed)
+    bool RunStarted = false;                // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;
 
     // False after a start or reload whose loading failed: the survey in the

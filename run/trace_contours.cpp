@@ -5,6 +5,7 @@
 #include "base/number_reader.h"
 #include "base/text_file.h"
 #include "contour/simplify_crossings.h"
+#include "contour/spline_crossings.h"
 #include "contour/trace.h"
 #include "dxf/contour_writers.h"
 #include "dxf/group_writer.h"
@@ -76,7 +77,8 @@ void TraceContours(Program& program)
                              settings.Curves3D,  settings.LabelMasterCurves,
                              program.TextHeight, program.TextStyleName};
     EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
-    const auto write = [&](const TracedLevel& traced) {
+    const auto write = [&](const TracedLevel& traced,
+                           const std::vector<SplineCurve>* decided = nullptr) {
         program.LevelIndex = traced.index;
         program.CurLayer = traced.layer;
         to.advance(HandledItem::ContourLevel);
@@ -84,12 +86,14 @@ void TraceContours(Program& program)
         // A level on the master layer is a master level, whatever its elevation.
         const ContourLevel level{program.ContourLevels[traced.index], traced.layer,
                                  traced.layer == settings.MasterLayer};
-        program.CurvesWritten += style.kind == CurveKind::Polyline
-                                     ? WriteContourPolylines(to, style, level, traced.curves, high)
-                                     : WriteContourSplines(to, style, level, traced.curves, high);
+        program.CurvesWritten +=
+            style.kind == CurveKind::Polyline
+                ? WriteContourPolylines(to, style, level, traced.curves, high)
+                : WriteContourSplines(to, style, level, traced.curves, high, decided);
     };
+    const bool splines = style.kind != CurveKind::Polyline;
 
-    if (!program.SimplifyButtonUsed) {
+    if (!program.SimplifyButtonUsed && !splines) {
         // Level by level: a level's curves are written before the next is cut.
         for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
             std::optional<TracedLevel> traced = traceLevel(program, k);
@@ -100,7 +104,9 @@ void TraceContours(Program& program)
         }
     } else {
         // Simplified curves are thinned all together, so that no shortcut of
-        // one can jump over another of any level; the levels are written after.
+        // one can jump over another of any level, and splines are checked
+        // against their neighbours as a CAD will draw them; the levels are
+        // written after.
         std::vector<TracedLevel> levels;
         for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
             std::optional<TracedLevel> traced = traceLevel(program, k);
@@ -109,16 +115,32 @@ void TraceContours(Program& program)
             if (!traced->curves.empty())
                 levels.push_back(std::move(*traced));
         }
-        if (!program.Cancelled()) {
+        if (!program.Cancelled() && program.SimplifyButtonUsed) {
             std::vector<tCurveList> curves;
             for (TracedLevel& level : levels)
                 curves.push_back(std::move(level.curves));
             SimplifyWithoutCrossings(curves, settings.SimplifyTolerance);
-            for (std::size_t k = 0; k < levels.size() && !progress.poll(); ++k) {
+            for (std::size_t k = 0; k < levels.size(); ++k)
                 levels[k].curves = std::move(curves[k]);
-                write(levels[k]);
-            }
         }
+        std::vector<std::vector<SplineCurve>> decided;
+        if (!program.Cancelled() && splines) {
+            std::vector<const tCurveList*> curves;
+            std::vector<std::vector<bool>> drawn;
+            for (const TracedLevel& level : levels) {
+                curves.push_back(&level.curves);
+                drawn.emplace_back();
+                for (const tPontos& c : level.curves)
+                    drawn.back().push_back(IsDrawableCurve(c.Pontos));
+            }
+            program.SplineReport = MakeCrossingFreeSplines(
+                curves, drawn,
+                SplineFormFor(style.kind == CurveKind::ControlPointSpline, style.smoothingDegree),
+                decided);
+        }
+        if (!program.Cancelled())
+            for (std::size_t k = 0; k < levels.size() && !progress.poll(); ++k)
+                write(levels[k], splines ? &decided[k] : nullptr);
     }
     marker.line("eof");
     marker.close();

@@ -1,0 +1,62 @@
+// Contour splines that never cross as a CAD draws them.
+//
+// A spline through points of its traced polyline is smooth but leaves the
+// polyline near its corners, and there it can cross itself, another curve of
+// its level or a curve of a neighbouring level, although the traced polylines
+// cross nowhere. After all levels' splines are made, every curve is evaluated
+// as a CAD evaluates it (contour/spline_curve.h) and the crossings are looked
+// for: each knot interval is bounded by the box of its four control points (a
+// B-spline piece lies in their hull), the boxes go into a uniform grid, and
+// only pieces whose boxes share a cell are cut into short segments and tested.
+//
+// A crossing is freed by holding the curve to one of its traced corners near
+// it: in control-point form the corner gets two more copies of itself (three
+// equal control points take the curve through the corner and straight along
+// both segments; an even number keeps the knots' pattern, so the rest of the
+// curve is unchanged); in fit-point form, fit points on both segments ever
+// closer to the corner. Of the two curves at a crossing, the one farther from
+// its polyline there is held first. A curve held at every corner is its
+// polyline, and polylines of a TIN never cross, so this ends; a curve still
+// crossing after a fixed number of rounds is written as its traced polyline.
+// Where two curves only touch at a shared point (a saddle, a shared end),
+// nothing is counted.
+#pragma once
+
+#include "contour/curves.h"
+#include "contour/spline_points.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dtm {
+
+class Progress;
+
+// How one curve is to be written: with these spline points, or, where no
+// spline near it could be kept from crossing another, as its traced polyline.
+struct SplineCurve {
+    std::vector<SplinePoint> points;
+    bool asPolyline = false;
+};
+
+struct CrossingFreeSplinesReport {
+    std::int64_t crossingsFound = 0;    // in the splines as first made
+    std::int32_t curvesHeld = 0;        // curves that got extra points
+    std::int64_t extraPoints = 0;       // points added to them
+    std::int32_t curvesAsPolylines = 0; // curves written as traced
+};
+
+// levels[k] is the curves of one level, in the order the writer takes them;
+// curves that are not drawn (IsDrawableCurve) must be marked in `drawn`, which
+// has the same shape. Fills `splines` with one entry per curve (an empty one
+// for curves not drawn).
+CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurveList*>& levels,
+                                                  const std::vector<std::vector<bool>>& drawn,
+                                                  const SplineForm& form,
+                                                  std::vector<std::vector<SplineCurve>>& splines);
+
+// The pieces a curve is tested with, per knot interval; the tests that read
+// drawings evaluate them the same way.
+inline constexpr int kPiecesPerSpan = 16;
+
+} // namespace dtm
