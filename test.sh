@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure_packages.sh
-ensure_packages cmake g++ ninja-build clang-format libgtest-dev libbenchmark-dev locales python3-ezdxf gdal-bin \
+ensure_packages cmake g++ ninja-build clang-format libgtest-dev libbenchmark-dev locales python3-ezdxf python3-numpy python3-scipy gdal-bin \
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n \
     xvfb xauth openbox
 

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 namespace dtm {
 namespace {
 
-constexpr int kMaxRounds = 24;  // rounds of holding before curves give up their spline
+constexpr int kMaxRounds = 1000; // rounds of holding before curves give up their spline
+constexpr int kReach = 2;       // corners beyond those that shape a crossing piece that may be held
 constexpr int kMaxFitHold = 10; // fit points pressed toward one corner at most 2^-11 of its segment
 constexpr double kTouching =
     1e-6; // drawing units: a meeting this close to a piece's end is a touch
@@ -199,118 +201,157 @@ bool crossAt(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2, Vec2& at)
     return true;
 }
 
-std::vector<Crossing> findCrossings(const std::vector<Curve>& curves)
+// Tests pieces of one box against another's; pieces that meet at a shared
+// end (neighbours on one curve) never count.
+void testBoxes(const std::vector<Curve>& curves, const Box& A, const Box& B,
+               std::vector<Crossing>& found)
 {
-    constexpr std::int32_t kPiecesPerBox = kPiecesPerSpan;
-    std::vector<Box> boxes;
-    double sizes = 0;
-    for (std::size_t ci = 0; ci < curves.size(); ++ci) {
-        const Curve& c = curves[ci];
-        const auto pieces = static_cast<std::int32_t>(c.flat.size()) - 1;
-        for (std::int32_t first = 0; first < pieces; first += kPiecesPerBox) {
-            const std::int32_t last = std::min(pieces, first + kPiecesPerBox);
-            Box box{std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::max(),
-                    std::numeric_limits<double>::lowest(),
-                    std::numeric_limits<double>::lowest(),
-                    static_cast<std::int32_t>(ci),
-                    first,
-                    last};
-            for (std::int32_t i = first; i <= last; ++i) {
-                const Vec2& p = c.flat[static_cast<std::size_t>(i)];
-                box.x0 = std::min(box.x0, p.x);
-                box.y0 = std::min(box.y0, p.y);
-                box.x1 = std::max(box.x1, p.x);
-                box.y1 = std::max(box.y1, p.y);
-            }
-            sizes += std::max(box.x1 - box.x0, box.y1 - box.y0);
-            boxes.push_back(box);
+    const Curve& ca = curves[static_cast<std::size_t>(A.curve)];
+    const Curve& cb = curves[static_cast<std::size_t>(B.curve)];
+    const bool same = &A == &B;
+    for (std::int32_t p = A.first; p < A.last; ++p) {
+        const Vec2 p1 = ca.flat[static_cast<std::size_t>(p)];
+        const Vec2 p2 = ca.flat[static_cast<std::size_t>(p + 1)];
+        const double px0 = std::min(p1.x, p2.x), px1 = std::max(p1.x, p2.x);
+        const double py0 = std::min(p1.y, p2.y), py1 = std::max(p1.y, p2.y);
+        if (px0 > B.x1 || px1 < B.x0 || py0 > B.y1 || py1 < B.y0)
+            continue;
+        for (std::int32_t q = same ? p + 2 : B.first; q < B.last; ++q) {
+            const Vec2 q1 = cb.flat[static_cast<std::size_t>(q)];
+            const Vec2 q2 = cb.flat[static_cast<std::size_t>(q + 1)];
+            if (std::max(q1.x, q2.x) < px0 || std::min(q1.x, q2.x) > px1 ||
+                std::max(q1.y, q2.y) < py0 || std::min(q1.y, q2.y) > py1)
+                continue;
+            Vec2 at;
+            if (crossAt(p1, p2, q1, q2, at))
+                found.push_back({A.curve, p, B.curve, q, at});
         }
     }
-    std::vector<Crossing> found;
-    if (boxes.empty())
-        return found;
-    double minX = boxes[0].x0, minY = boxes[0].y0;
-    for (const Box& b : boxes) {
-        minX = std::min(minX, b.x0);
-        minY = std::min(minY, b.y0);
-    }
-    const double cell = std::max(sizes / static_cast<double>(boxes.size()) * 2, 1e-3);
-    const auto cellOf = [&](double v, double origin) {
-        return static_cast<std::int64_t>(std::floor((v - origin) / cell));
-    };
-    std::vector<std::pair<std::uint64_t, std::int32_t>> entries;
-    for (std::size_t bi = 0; bi < boxes.size(); ++bi) {
-        const Box& b = boxes[bi];
-        for (std::int64_t gx = cellOf(b.x0, minX); gx <= cellOf(b.x1, minX); ++gx)
-            for (std::int64_t gy = cellOf(b.y0, minY); gy <= cellOf(b.y1, minY); ++gy)
-                entries.emplace_back(static_cast<std::uint64_t>(gx) << 32 |
-                                         static_cast<std::uint32_t>(gy),
-                                     static_cast<std::int32_t>(bi));
-    }
-    std::sort(entries.begin(), entries.end());
-    // A curve crossing itself within one box.
-    for (const Box& A : boxes) {
-        const Curve& c = curves[static_cast<std::size_t>(A.curve)];
-        for (std::int32_t p = A.first; p < A.last; ++p)
-            for (std::int32_t q = p + 2; q < A.last; ++q) {
-                const Vec2 p1 = c.flat[static_cast<std::size_t>(p)];
-                const Vec2 p2 = c.flat[static_cast<std::size_t>(p + 1)];
-                const Vec2 q1 = c.flat[static_cast<std::size_t>(q)];
-                const Vec2 q2 = c.flat[static_cast<std::size_t>(q + 1)];
-                if (std::max(q1.x, q2.x) < std::min(p1.x, p2.x) ||
-                    std::min(q1.x, q2.x) > std::max(p1.x, p2.x) ||
-                    std::max(q1.y, q2.y) < std::min(p1.y, p2.y) ||
-                    std::min(q1.y, q2.y) > std::max(p1.y, p2.y))
-                    continue;
-                Vec2 at;
-                if (crossAt(p1, p2, q1, q2, at))
-                    found.push_back({A.curve, p, A.curve, q, at});
-            }
-    }
-    for (std::size_t s = 0; s < entries.size();) {
-        std::size_t e = s;
-        while (e < entries.size() && entries[e].first == entries[s].first)
-            ++e;
-        const auto gx = static_cast<std::int64_t>(entries[s].first >> 32);
-        const auto gy = static_cast<std::int64_t>(static_cast<std::int32_t>(entries[s].first));
-        for (std::size_t i = s; i < e; ++i)
-            for (std::size_t j = i + 1; j < e; ++j) {
-                const Box& A = boxes[static_cast<std::size_t>(entries[i].second)];
-                const Box& B = boxes[static_cast<std::size_t>(entries[j].second)];
-                const Curve& ca = curves[static_cast<std::size_t>(A.curve)];
-                const Curve& cb = curves[static_cast<std::size_t>(B.curve)];
-                if (std::abs(ca.level - cb.level) > 1)
-                    continue;
-                const double ix0 = std::max(A.x0, B.x0), iy0 = std::max(A.y0, B.y0);
-                if (ix0 > std::min(A.x1, B.x1) || iy0 > std::min(A.y1, B.y1))
-                    continue;
-                // Each pair once: in the cell of the lower corner of the boxes' overlap.
-                if (cellOf(ix0, minX) != gx || cellOf(iy0, minY) != gy)
-                    continue;
-                for (std::int32_t p = A.first; p < A.last; ++p) {
-                    const Vec2 p1 = ca.flat[static_cast<std::size_t>(p)];
-                    const Vec2 p2 = ca.flat[static_cast<std::size_t>(p + 1)];
-                    const double px0 = std::min(p1.x, p2.x), px1 = std::max(p1.x, p2.x);
-                    const double py0 = std::min(p1.y, p2.y), py1 = std::max(p1.y, p2.y);
-                    if (px0 > B.x1 || px1 < B.x0 || py0 > B.y1 || py1 < B.y0)
-                        continue;
-                    for (std::int32_t q = B.first; q < B.last; ++q) {
-                        const Vec2 q1 = cb.flat[static_cast<std::size_t>(q)];
-                        const Vec2 q2 = cb.flat[static_cast<std::size_t>(q + 1)];
-                        if (std::max(q1.x, q2.x) < px0 || std::min(q1.x, q2.x) > px1 ||
-                            std::max(q1.y, q2.y) < py0 || std::min(q1.y, q2.y) > py1)
-                            continue;
-                        Vec2 at;
-                        if (crossAt(p1, p2, q1, q2, at))
-                            found.push_back({A.curve, p, B.curve, q, at});
-                    }
-                }
-            }
-        s = e;
-    }
-    return found;
 }
+
+// The curves' boxes in a uniform grid, kept as curves change: a changed
+// curve's old boxes die and its new ones go in, and only pairs with a new
+// box are tested again.
+class CrossingFinder {
+public:
+    explicit CrossingFinder(const std::vector<Curve>& curves) : curves_(curves)
+    {
+        double sizes = 0;
+        std::size_t count = 0;
+        bool first = true;
+        for (const Curve& c : curves)
+            for (const Vec2& p : c.flat) {
+                minX_ = first ? p.x : std::min(minX_, p.x);
+                minY_ = first ? p.y : std::min(minY_, p.y);
+                first = false;
+            }
+        for (const Curve& c : curves)
+            for (std::size_t i = 0; i + kPiecesPerBox < c.flat.size(); i += kPiecesPerBox) {
+                sizes += std::max(std::fabs(c.flat[i + kPiecesPerBox].x - c.flat[i].x),
+                                  std::fabs(c.flat[i + kPiecesPerBox].y - c.flat[i].y));
+                ++count;
+            }
+        cell_ = std::max(count ? sizes / static_cast<double>(count) * 2 : 1.0, 1e-3);
+        generation_.assign(curves.size(), 0);
+    }
+
+    // Puts the curves' current boxes in and returns the crossings of every
+    // pair with at least one of them.
+    std::vector<Crossing> update(const std::vector<std::int32_t>& changed)
+    {
+        std::vector<std::int32_t> fresh;
+        for (const std::int32_t ci : changed) {
+            ++generation_[static_cast<std::size_t>(ci)];
+            const Curve& c = curves_[static_cast<std::size_t>(ci)];
+            const auto pieces = static_cast<std::int32_t>(c.flat.size()) - 1;
+            for (std::int32_t first = 0; first < pieces; first += kPiecesPerBox) {
+                Box box{std::numeric_limits<double>::max(),
+                        std::numeric_limits<double>::max(),
+                        std::numeric_limits<double>::lowest(),
+                        std::numeric_limits<double>::lowest(),
+                        ci,
+                        first,
+                        std::min(pieces, first + kPiecesPerBox)};
+                for (std::int32_t i = box.first; i <= box.last; ++i) {
+                    const Vec2& p = c.flat[static_cast<std::size_t>(i)];
+                    box.x0 = std::min(box.x0, p.x);
+                    box.y0 = std::min(box.y0, p.y);
+                    box.x1 = std::max(box.x1, p.x);
+                    box.y1 = std::max(box.y1, p.y);
+                }
+                const auto id = static_cast<std::int32_t>(boxes_.size());
+                boxes_.push_back(box);
+                boxGeneration_.push_back(generation_[static_cast<std::size_t>(ci)]);
+                fresh.push_back(id);
+                forCells(box, [&](std::uint64_t key) { grid_[key].push_back(id); });
+            }
+        }
+        std::vector<Crossing> found;
+        for (const std::int32_t id : fresh) {
+            const Box& A = boxes_[static_cast<std::size_t>(id)];
+            testBoxes(curves_, A, A, found);
+            const Curve& ca = curves_[static_cast<std::size_t>(A.curve)];
+            forCells(A, [&](std::uint64_t key) {
+                std::vector<std::int32_t>& members = grid_[key];
+                // Dead boxes leave the cell as it is visited.
+                std::erase_if(members, [&](std::int32_t other) { return !alive(other); });
+                for (const std::int32_t other : members) {
+                    // A pair of fresh boxes is tested from the lower id only.
+                    if (other == id || (isFresh(other, fresh) && other < id))
+                        continue;
+                    const Box& B = boxes_[static_cast<std::size_t>(other)];
+                    const Curve& cb = curves_[static_cast<std::size_t>(B.curve)];
+                    if (std::abs(ca.level - cb.level) > 1)
+                        continue;
+                    const double ix0 = std::max(A.x0, B.x0), iy0 = std::max(A.y0, B.y0);
+                    if (ix0 > std::min(A.x1, B.x1) || iy0 > std::min(A.y1, B.y1))
+                        continue;
+                    // Each pair once: in the cell of the lower corner of the boxes' overlap.
+                    if (key != keyOf(ix0, iy0))
+                        continue;
+                    testBoxes(curves_, A, B, found);
+                }
+            });
+        }
+        return found;
+    }
+
+private:
+    static constexpr std::int32_t kPiecesPerBox = kPiecesPerSpan;
+
+    bool alive(std::int32_t id) const
+    {
+        const Box& b = boxes_[static_cast<std::size_t>(id)];
+        return boxGeneration_[static_cast<std::size_t>(id)] ==
+               generation_[static_cast<std::size_t>(b.curve)];
+    }
+    static bool isFresh(std::int32_t id, const std::vector<std::int32_t>& fresh)
+    {
+        return !fresh.empty() && id >= fresh.front();
+    }
+    std::int64_t cellOf(double v, double origin) const
+    {
+        return static_cast<std::int64_t>(std::floor((v - origin) / cell_));
+    }
+    std::uint64_t keyOf(double x, double y) const
+    {
+        return static_cast<std::uint64_t>(cellOf(x, minX_)) << 32 |
+               static_cast<std::uint32_t>(cellOf(y, minY_));
+    }
+    template <typename F> void forCells(const Box& b, F&& f) const
+    {
+        for (std::int64_t gx = cellOf(b.x0, minX_); gx <= cellOf(b.x1, minX_); ++gx)
+            for (std::int64_t gy = cellOf(b.y0, minY_); gy <= cellOf(b.y1, minY_); ++gy)
+                f(static_cast<std::uint64_t>(gx) << 32 | static_cast<std::uint32_t>(gy));
+    }
+
+    const std::vector<Curve>& curves_;
+    double minX_ = 0, minY_ = 0, cell_ = 1;
+    std::vector<Box> boxes_;
+    std::vector<std::int32_t> boxGeneration_;
+    std::vector<std::int32_t> generation_;
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid_;
+};
 
 // How far `at` lies from the traced segments around the piece.
 double offset(const Curve& c, std::int32_t piece, Vec2 at)
@@ -346,6 +387,7 @@ bool holdNear(Curve& c, std::int32_t piece, Vec2 at, const SplineForm& form, int
     }
     if (nearest >= 0 && c.heldInRound[static_cast<std::size_t>(nearest)] == round + 1)
         return true;
+    int widened = 0;
     while (true) {
         std::int32_t best = -1;
         double bestDistance = std::numeric_limits<double>::max();
@@ -365,7 +407,8 @@ bool holdNear(Curve& c, std::int32_t piece, Vec2 at, const SplineForm& form, int
             c.held = true;
             return true;
         }
-        if (from == 0 && to == last)
+        // Corners farther along do not move the curve where it crosses.
+        if ((from == 0 && to == last) || ++widened > kReach)
             return false;
         from = std::max(from - 1, 0);
         to = std::min(to + 1, last);
@@ -399,7 +442,11 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
         }
     }
 
-    std::vector<Crossing> crossings = findCrossings(curves);
+    CrossingFinder finder(curves);
+    std::vector<std::int32_t> all(curves.size());
+    for (std::size_t ci = 0; ci < curves.size(); ++ci)
+        all[ci] = static_cast<std::int32_t>(ci);
+    std::vector<Crossing> crossings = finder.update(all);
     report.crossingsFound = static_cast<std::int64_t>(crossings.size());
     for (int round = 0; !crossings.empty(); ++round) {
         std::vector<bool> changed(curves.size(), false);
@@ -440,15 +487,21 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                 changed[static_cast<std::size_t>(aFirst ? x.b : x.a)] = true;
             }
         }
-        bool any = false;
+        std::vector<std::int32_t> rebuilt;
         for (std::size_t ci = 0; ci < curves.size(); ++ci)
             if (changed[ci]) {
                 build(curves[ci], form);
-                any = true;
+                rebuilt.push_back(static_cast<std::int32_t>(ci));
             }
-        if (!any)
+        if (rebuilt.empty())
             break; // only polylines left crossing: cannot happen with traced curves
-        crossings = findCrossings(curves);
+        // A crossing whose curves did not change is still there.
+        std::vector<Crossing> still;
+        for (const Crossing& x : crossings)
+            if (!changed[static_cast<std::size_t>(x.a)] && !changed[static_cast<std::size_t>(x.b)])
+                still.push_back(x);
+        crossings = finder.update(rebuilt);
+        crossings.insert(crossings.end(), still.begin(), still.end());
     }
 
     for (Curve& c : curves) {

@@ -157,6 +157,12 @@ void FitEndDirections(const std::vector<Vec2>& p, Vec2& start, Vec2& end)
     const Vec2 qa = p[n - 1] - p[n - 2], qb = p[n - 2] - p[n - 3];
     start = {1.5 * q1.x - 0.5 * q2.x, 1.5 * q1.y - 0.5 * q2.y};
     end = {1.5 * qa.x - 0.5 * qb.x, 1.5 * qa.y - 0.5 * qb.y};
+    // Steps in a row with a ratio of three cancel out: the end step instead.
+    const auto null = [](Vec2 v) { return std::fabs(v.x) <= 1e-12 && std::fabs(v.y) <= 1e-12; };
+    if (null(start))
+        start = q1;
+    if (null(end))
+        end = qa;
 }
 
 CubicBSpline FitPointSpline(const std::vector<SplinePoint>& points)

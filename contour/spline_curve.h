@@ -35,7 +35,8 @@ CubicBSpline FitPointSpline(const std::vector<SplinePoint>& points);
 
 // The end directions a fit-point spline starts and ends with, before they are
 // scaled: (3 q1 - q2) / 2 at the start and (3 q(n-1) - q(n-2)) / 2 at the end,
-// q being the point-to-point steps. Exposed so that tests can hand the same
+// q being the point-to-point steps (the end step where that is no direction
+// at all). Exposed so that tests can hand the same
 // to an independent reader.
 void FitEndDirections(const std::vector<Vec2>& points, Vec2& start, Vec2& end);
 

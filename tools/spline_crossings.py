@@ -41,7 +41,9 @@ def end_directions(points):
         return d, d
     q1, q2 = points[1] - points[0], points[2] - points[1]
     qa, qb = points[-1] - points[-2], points[-2] - points[-3]
-    return q1 * 1.5 - q2 * 0.5, qa * 1.5 - qb * 0.5
+    start, end = q1 * 1.5 - q2 * 0.5, qa * 1.5 - qb * 0.5
+    # Steps in a row with a ratio of three cancel out: the end step instead.
+    return (q1 if start.is_null else start), (qa if end.is_null else end)
 
 
 def flattened(spline):
