@@ -92,12 +92,15 @@ std::string Fixed3(long double value)
     return text == "-0.000" ? "0.000" : text;
 }
 
+constexpr int kSciRealFractionDigits = 14; // 15 significant digits
+
 long double SciRealValue(long double value)
 {
     if (!std::isfinite(value))
         return value;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   kSciRealFractionDigits);
     long double back = value;
     std::from_chars(buf, res.ptr, back, std::chars_format::scientific);
     return back;
@@ -105,7 +108,6 @@ long double SciRealValue(long double value)
 
 std::string SciReal(long double value)
 {
-    constexpr int kFractionDigits = 14; // 15 significant digits
     constexpr std::size_t kExponentDigits = 4;
     if (std::isnan(value))
         return " NAN";
@@ -116,7 +118,7 @@ std::string SciReal(long double value)
     // (9.999999999999999 becomes 1.00000000000000e+01).
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, kFractionDigits);
+                                   std::chars_format::scientific, kSciRealFractionDigits);
     assert(res.ec == std::errc() && "64 characters hold any long double in this form");
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t ePos = sci.find('e');

@@ -17,22 +17,29 @@
 
 namespace {
 
-// A suite folder with n survey-like points (millimetre coordinates, CR LF).
+// n survey-like points (millimetre coordinates, CR LF) after `header`,
+// separated by `separator`.
+void writePoints(const std::filesystem::path& file, long n, const char* header, char separator)
+{
+    std::ofstream f(file, std::ios::binary);
+    f << header;
+    std::mt19937_64 rng(n);
+    std::uniform_real_distribution<double> x(0, 5000), y(0, 5000), z(700, 950);
+    char line[96];
+    for (long i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "%.3f%c%.3f%c%.3f\r\n", 660000 + x(rng), separator,
+                      7196000 + y(rng), separator, z(rng));
+        f << line;
+    }
+}
+
+// A suite folder with n points in its dtm.dat.
 std::filesystem::path makeSuite(long n)
 {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("dtm-bench-" + std::to_string(getpid()) + "-" + std::to_string(n));
     std::filesystem::create_directories(dir);
-    std::ofstream f(dir / "dtm.dat", std::ios::binary);
-    f << "15\r\n1000\r\n";
-    std::mt19937_64 rng(n);
-    std::uniform_real_distribution<double> x(0, 5000), y(0, 5000), z(700, 950);
-    char line[96];
-    for (long i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%.3f %.3f %.3f\r\n", 660000 + x(rng), 7196000 + y(rng),
-                      z(rng));
-        f << line;
-    }
+    writePoints(dir / "dtm.dat", n, "15\r\n1000\r\n", ' ');
     return dir;
 }
 
@@ -64,15 +71,7 @@ std::filesystem::path makeCloud(long n)
 {
     const auto file = std::filesystem::temp_directory_path() /
                       ("dtm-bench-" + std::to_string(getpid()) + "-" + std::to_string(n) + ".txt");
-    std::ofstream f(file, std::ios::binary);
-    std::mt19937_64 rng(n);
-    std::uniform_real_distribution<double> x(0, 5000), y(0, 5000), z(700, 950);
-    char line[96];
-    for (long i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%.3f;%.3f;%.3f\r\n", 660000 + x(rng), 7196000 + y(rng),
-                      z(rng));
-        f << line;
-    }
+    writePoints(file, n, "", ';');
     return file;
 }
 

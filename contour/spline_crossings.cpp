@@ -451,41 +451,44 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
     for (int round = 0; !crossings.empty(); ++round) {
         std::vector<bool> changed(curves.size(), false);
         const bool giveUp = round >= kMaxRounds;
+        const auto polyline = [&](std::int32_t ci) {
+            Curve& c = curves[static_cast<std::size_t>(ci)];
+            if (c.asPolyline)
+                return false;
+            c.asPolyline = true;
+            return true;
+        };
+        const auto hold = [&](std::int32_t ci, std::int32_t piece, Vec2 at) {
+            return holdNear(curves[static_cast<std::size_t>(ci)], piece, at, form, round);
+        };
         for (const Crossing& x : crossings) {
-            Curve& a = curves[static_cast<std::size_t>(x.a)];
-            Curve& b = curves[static_cast<std::size_t>(x.b)];
             if (giveUp) {
                 // Still crossing after all those rounds: the traced polylines, which cross nowhere.
-                for (Curve* c : {&a, &b})
-                    if (!c->asPolyline) {
-                        c->asPolyline = true;
-                        changed[static_cast<std::size_t>(c == &a ? x.a : x.b)] = true;
-                    }
+                for (const std::int32_t ci : {x.a, x.b})
+                    if (polyline(ci))
+                        changed[static_cast<std::size_t>(ci)] = true;
                 continue;
             }
             if (x.a == x.b) {
-                if (holdNear(a, x.pieceA, x.at, form, round) |
-                    holdNear(a, x.pieceB, x.at, form, round))
+                if (hold(x.a, x.pieceA, x.at) | hold(x.a, x.pieceB, x.at))
                     changed[static_cast<std::size_t>(x.a)] = true;
                 continue;
             }
-            // The curve that strays farther from its polyline is held first.
-            const bool aFirst = offset(a, x.pieceA, x.at) >= offset(b, x.pieceB, x.at);
-            Curve& first = aFirst ? a : b;
-            Curve& second = aFirst ? b : a;
+            // The curve that strays farther from its polyline is held first;
+            // where neither can be held there, it is drawn as traced.
+            const bool aFirst = offset(curves[static_cast<std::size_t>(x.a)], x.pieceA, x.at) >=
+                                offset(curves[static_cast<std::size_t>(x.b)], x.pieceB, x.at);
+            const std::int32_t first = aFirst ? x.a : x.b, second = aFirst ? x.b : x.a;
             const std::int32_t firstPiece = aFirst ? x.pieceA : x.pieceB;
             const std::int32_t secondPiece = aFirst ? x.pieceB : x.pieceA;
-            if (holdNear(first, firstPiece, x.at, form, round))
-                changed[static_cast<std::size_t>(aFirst ? x.a : x.b)] = true;
-            else if (holdNear(second, secondPiece, x.at, form, round))
-                changed[static_cast<std::size_t>(aFirst ? x.b : x.a)] = true;
-            else if (!first.asPolyline) {
-                first.asPolyline = true;
-                changed[static_cast<std::size_t>(aFirst ? x.a : x.b)] = true;
-            } else if (!second.asPolyline) {
-                second.asPolyline = true;
-                changed[static_cast<std::size_t>(aFirst ? x.b : x.a)] = true;
-            }
+            if (hold(first, firstPiece, x.at))
+                changed[static_cast<std::size_t>(first)] = true;
+            else if (hold(second, secondPiece, x.at))
+                changed[static_cast<std::size_t>(second)] = true;
+            else if (polyline(first))
+                changed[static_cast<std::size_t>(first)] = true;
+            else if (polyline(second))
+                changed[static_cast<std::size_t>(second)] = true;
         }
         std::vector<std::int32_t> rebuilt;
         for (std::size_t ci = 0; ci < curves.size(); ++ci)

@@ -40,7 +40,8 @@ namespace {
 void readHeader(NumberReader& reader, ExchangePoints& found)
 {
     const std::string& name = reader.fileName();
-    found.CadVersion = CadVersionFromFirstLine(reader.readLine(), name);
+    found.FirstLine = reader.readLine();
+    found.CadVersion = CadVersionFromFirstLine(found.FirstLine, name);
     const long double scale = reader.readNumber();
     // Text heights are the scale times a size on paper: a scale of 0, below
     // 0 or out of all proportion would write labels no one can read.

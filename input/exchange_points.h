@@ -18,6 +18,7 @@ class TDelaunay;
 
 // What a load found besides the points.
 struct ExchangePoints {
+    std::string FirstLine;                   // line 1 as read, without its line end
     std::optional<std::int32_t> CadVersion;  // once line 1 has been read
     std::optional<long double> DrawingScale; // scale denominator, once read
     std::int32_t PointCount = 0;             // points stored

@@ -104,18 +104,12 @@ std::int32_t ImportSuitePointFiles(const std::filesystem::path& exchangeFile,
                                    const std::vector<std::filesystem::path>& sources,
                                    const RecordTypes& types, Progress& progress)
 {
-    const std::string exchangeName = displayName(exchangeFile);
-    const std::string exchange = readWholeFile(exchangeFile);
-    NumberReader header(exchange, exchangeName);
-    // Line 1 as the loader will read it, checked before anything is rewritten.
-    const std::string_view firstLine = header.readLine();
-    CadVersionFromFirstLine(firstLine, exchangeName);
-    const long double scale = header.readNumber();
-
-    std::string out;
-    out.append(firstLine);
+    // Line 1 and the scale as the loader will read them, checked before
+    // anything is rewritten.
+    const ExchangePoints header = ReadExchangeHeader(exchangeFile);
+    std::string out = header.FirstLine;
     out += "\r\n";
-    out += SciReal(scale);
+    out += SciReal(*header.DrawingScale);
     out += "\r\n";
 
     std::int32_t taken = 0;
@@ -216,12 +210,8 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
     progress.position(0);
 
     const std::string bytes = readWholeFile(file);
-    // One pass for the line count, which sizes the store once.
-    long lines = 0;
-    for (std::size_t at = 0, next = 0; at < bytes.size(); at = next) {
-        lineAt(bytes, at, next);
-        ++lines;
-    }
+    // The line count sizes the store once.
+    const long lines = countLines(bytes);
     store.AllocateArrays(kSlotsPerSegment * constraintSegments + lines + kSpareSlots);
     store.Reset();
     found.PointCount = 0;

@@ -53,14 +53,19 @@ private:
     const Program& program_;
 };
 
+// The point slots the constraint polylines will need.
+std::int64_t constraintSegments(const SuiteFolder& folder)
+{
+    return CountConstraintSegments({folder.file(files::kBreakLines), folder.file(files::kLimit),
+                                    folder.file(files::kExclusionAreas)});
+}
+
 // dtm.dat into the store, sized for the constraint segments too. What was
 // read stays in the program when the load fails part-way.
 void loadExchangePoints(Program& program)
 {
     const SuiteFolder& folder = program.folder;
-    const std::int64_t segments =
-        CountConstraintSegments({folder.file(files::kBreakLines), folder.file(files::kLimit),
-                                 folder.file(files::kExclusionAreas)});
+    const std::int64_t segments = constraintSegments(folder);
     ExchangePoints found;
     const auto take = [&] {
         if (found.CadVersion) {
@@ -169,12 +174,6 @@ private:
     Program& program_;
     int maximum_ = 0;
 };
-
-std::int64_t constraintSegments(const SuiteFolder& folder)
-{
-    return CountConstraintSegments({folder.file(files::kBreakLines), folder.file(files::kLimit),
-                                    folder.file(files::kExclusionAreas)});
-}
 
 std::string elapsedText(std::chrono::steady_clock::duration elapsed)
 {

@@ -145,23 +145,28 @@ def crossings(curves):
     return within, len(pairs) - within
 
 
+def count_drawing(path):
+    """(within, between, curves) of the contours of one drawing."""
+    doc = ezdxf.readfile(path)
+    found = []
+    for entity in doc.modelspace().query("SPLINE LWPOLYLINE"):
+        z = elevation_of(entity)
+        if z is None:
+            continue
+        if entity.dxftype() == "SPLINE":
+            found.append((z, flattened(entity)))
+        else:  # a curve the program wrote as traced
+            found.append((z, [(p[0], p[1]) for p in entity.get_points("xy")]))
+    levels = {z: i for i, z in enumerate(sorted({z for z, _ in found}))}
+    curves = [(levels[z], pts) for z, pts in found]
+    within, between = crossings(curves)
+    return within, between, len(curves)
+
+
 def main():
     for path in sys.argv[1:]:
-        doc = ezdxf.readfile(path)
-        found = []
-        for entity in doc.modelspace().query("SPLINE LWPOLYLINE"):
-            z = elevation_of(entity)
-            if z is None:
-                continue
-            if entity.dxftype() == "SPLINE":
-                found.append((z, flattened(entity)))
-            else:  # a curve the program wrote as traced
-                found.append((z, [(p[0], p[1]) for p in entity.get_points("xy")]))
-        levels = {z: i for i, z in enumerate(sorted({z for z, _ in found}))}
-        curves = [(levels[z], pts) for z, pts in found]
-        within, between = crossings(curves)
-        print(f"{path}: within {within}, between {between}, curves {len(curves)}")
-
+        within, between, curves = count_drawing(path)
+        print(f"{path}: within {within}, between {between}, curves {curves}")
 
 if __name__ == "__main__":
     main()

@@ -10,7 +10,6 @@ finds crossings where there are some.
 
 usage: spline_crossings_test.py DTM_BATCH DTM_MAKE_SURVEY CROSSINGS_TOOL
 """
-import importlib.util
 import math
 import pathlib
 import re
@@ -20,10 +19,8 @@ import sys
 import tempfile
 
 batch, make_survey, tool = sys.argv[1:4]
-spec = importlib.util.spec_from_file_location("spline_crossings", tool)
-crossings_tool = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(crossings_tool)
-import ezdxf  # noqa: E402  (after the tool, which needs it too)
+sys.path.insert(0, str(pathlib.Path(tool).parent))
+import spline_crossings as crossings_tool  # noqa: E402  (found beside the given tool)
 
 failures = []
 
@@ -48,21 +45,6 @@ def grid_survey(folder):
             z = 800 + 1.5 * i + 3 * math.sin(j / 3.0) + 0.02 * i * j
             lines.append("%.3f %.3f %.3f" % (660000 + i, 7196000 + j, z))
     (folder / "dtm.dat").write_bytes(("\r\n".join(lines) + "\r\n").encode())
-
-
-def count(drawing):
-    doc = ezdxf.readfile(drawing)
-    found = []
-    for entity in doc.modelspace().query("SPLINE LWPOLYLINE"):
-        z = crossings_tool.elevation_of(entity)
-        if z is None:
-            continue
-        if entity.dxftype() == "SPLINE":
-            found.append((z, crossings_tool.flattened(entity)))
-        else:
-            found.append((z, [(p[0], p[1]) for p in entity.get_points("xy")]))
-    levels = {z: i for i, z in enumerate(sorted({z for z, _ in found}))}
-    return crossings_tool.crossings([(levels[z], pts) for z, pts in found])
 
 
 surveys = {
@@ -90,7 +72,7 @@ with tempfile.TemporaryDirectory() as work:
                 check(f"{case}: drawn", run.returncode == 0, run.stderr)
                 if run.returncode != 0:
                     continue
-                within, between = count(str(folder / "dtm.dxf"))
+                within, between, _ = crossings_tool.count_drawing(str(folder / "dtm.dxf"))
                 held = re.search(r"Splines: (\d+) cruzamentos", run.stdout)
                 check(f"{case}: no crossing within a level", within == 0, str(within))
                 check(f"{case}: no crossing between levels", between == 0, str(between))
