@@ -255,7 +255,7 @@ int main(int argc, char** argv)
                     program.ContourLevelCount, program.CurvesWritten, output.string().c_str(),
                     seconds);
             const dtm::CrossingFreeSplinesReport& splines = program.SplineReport;
-            if (splines.crossingsFound > 0)
+            if (splines.crossingsFound > 0 || splines.curvesHeld > 0)
                 std::printf("Splines: %lld cruzamentos desfeitos; %d curvas com pontos a mais "
                             "(%lld pontos), %d curvas desenhadas como polilinhas\n",
                             static_cast<long long>(splines.crossingsFound), splines.curvesHeld,

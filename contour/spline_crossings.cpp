@@ -28,6 +28,7 @@ struct Curve {
     std::vector<std::int32_t> heldInRound; // per vertex: the round it was last held in, plus 1
     bool asPolyline = false;
     bool held = false;
+    bool endsTurned = false; // fit points added where a reader's curve would start backwards
     std::size_t designPoints = 0;
     std::vector<SplinePoint> points;
     std::vector<Vec2> flat;
@@ -117,6 +118,46 @@ std::vector<SplinePoint> heldPoints(const Curve& c, const SplineForm& form)
     return out;
 }
 
+// A reader starts a fit-point curve in the direction (3 q1 - q2) / 2 of its
+// first two steps. Where the second step is more than twice the first along
+// it (the 5 % point before a longer step, as most curves start), that
+// direction points back and the curve begins with a hook over its own end; a
+// fit point one end step along the second segment turns it forward. The same
+// at the far end. Returns the points added.
+std::size_t turnEndsForward(std::vector<SplinePoint>& points)
+{
+    std::size_t added = 0;
+    for (int end = 0; end < 2; ++end) {
+        // The first three distinct points from this end.
+        std::size_t at[3] = {0, 0, 0};
+        std::size_t found = 1;
+        const std::size_t n = points.size();
+        const auto index = [&](std::size_t i) { return end == 0 ? i : n - 1 - i; };
+        for (std::size_t i = 1; i < n && found < 3; ++i) {
+            const SplinePoint& p = points[index(i)];
+            const SplinePoint& q = points[index(at[found - 1])];
+            if (p.X != q.X || p.Y != q.Y)
+                at[found++] = i;
+        }
+        if (found < 3)
+            continue;
+        const SplinePoint& p0 = points[index(at[0])];
+        const SplinePoint& p1 = points[index(at[1])];
+        const SplinePoint& p2 = points[index(at[2])];
+        const long double q1x = p1.X - p0.X, q1y = p1.Y - p0.Y;
+        const long double q2x = p2.X - p1.X, q2y = p2.Y - p1.Y;
+        const long double q1q1 = q1x * q1x + q1y * q1y;
+        if (q1x * q2x + q1y * q2y <= 2 * q1q1)
+            continue;
+        const long double f = std::sqrt(q1q1 / (q2x * q2x + q2y * q2y));
+        SplinePoint turn{p1.X + f * q2x, p1.Y + f * q2y, end == 0 ? p2.segmentEnd : p1.segmentEnd};
+        const std::size_t before = end == 0 ? index(at[2]) : index(at[2]) + 1;
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(before), turn);
+        ++added;
+    }
+    return added;
+}
+
 void build(Curve& c, const SplineForm& form)
 {
     c.flat.clear();
@@ -133,7 +174,9 @@ void build(Curve& c, const SplineForm& form)
     }
     c.points = heldPoints(c, form);
     if (c.designPoints == 0)
-        c.designPoints = c.points.size();
+        c.designPoints = c.points.size(); // the first build holds nothing
+    if (!form.controlPoints && turnEndsForward(c.points) > 0)
+        c.endsTurned = true;
 
     // The vertices whose corners shape knot interval `span`.
     std::vector<std::int32_t> source; // per control or fit point, its index in c.points
@@ -515,7 +558,7 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
             ++report.curvesAsPolylines;
             continue;
         }
-        if (c.held) {
+        if (c.held || c.endsTurned) {
             ++report.curvesHeld;
             report.extraPoints += static_cast<std::int64_t>(c.points.size()) -
                                   static_cast<std::int64_t>(c.designPoints);

@@ -55,7 +55,7 @@ def flattened(spline):
             if not points or p.vec2 != points[-1].vec2:
                 points.append(Vec3(p.x, p.y))
         if len(points) < 2:
-            return [(points[0].x, points[0].y)] if points else []
+            return np.asarray([(points[0].x, points[0].y)] if points else [], dtype=float)
         curve = fit_points_to_cad_cv(points, tangents=end_directions(points))
     # Evaluated by SciPy, a third implementation, at the parameters the
     # program tests: every knot interval in equal steps.
@@ -67,7 +67,7 @@ def flattened(spline):
             steps.append(a + (b - a) * np.arange(1, SEGMENTS_PER_SPAN + 1) / SEGMENTS_PER_SPAN)
     u = np.concatenate(steps)
     points = interpolate.BSpline(knots, control, curve.degree)(u)
-    return [tuple(p) for p in points]
+    return points
 
 
 def crossings(curves):
@@ -88,59 +88,61 @@ def crossings(curves):
     p1, p2 = np.concatenate(p1), np.concatenate(p2)
     level, curve = np.concatenate(level), np.concatenate(curve)
     lo, hi = np.minimum(p1, p2), np.maximum(p1, p2)
-    cell = max(float(np.percentile(np.max(hi - lo, axis=1), 90)) * 2, 1e-3)
+    # Cells of twice the median piece: contours of steep ground run closer
+    # than their longer pieces, and larger cells would pair every neighbour.
+    cell = max(float(np.median(np.max(hi - lo, axis=1))) * 2, 1e-3)
     origin = lo.min(axis=0)
     c0 = np.floor((lo - origin) / cell).astype(np.int64)
     c1 = np.floor((hi - origin) / cell).astype(np.int64)
-    keys, owners = [], []
-    small = ((c1 - c0) <= 1).all(axis=1)
-    for dx in (0, 1):
-        for dy in (0, 1):
-            ok = small & (c0[:, 0] + dx <= c1[:, 0]) & (c0[:, 1] + dy <= c1[:, 1])
-            idx = np.nonzero(ok)[0]
-            keys.append((c0[idx, 0] + dx) * (1 << 32) + (c0[idx, 1] + dy))
-            owners.append(idx)
-    for k in np.nonzero(~small)[0]:  # the few long pieces, cell by cell
-        gx, gy = np.meshgrid(np.arange(c0[k, 0], c1[k, 0] + 1), np.arange(c0[k, 1], c1[k, 1] + 1))
-        keys.append((gx.ravel() * (1 << 32) + gy.ravel()).astype(np.int64))
-        owners.append(np.full(gx.size, k))
-    keys, owners = np.concatenate(keys), np.concatenate(owners)
+    # Every cell each piece's box touches.
+    nx, ny = c1[:, 0] - c0[:, 0] + 1, c1[:, 1] - c0[:, 1] + 1
+    count = nx * ny
+    owners = np.repeat(np.arange(len(p1)), count)
+    j = np.arange(len(owners)) - np.repeat(np.cumsum(count) - count, count)
+    keys = (c0[owners, 0] + j // ny[owners]) * (1 << 32) + (c0[owners, 1] + j % ny[owners])
     order = np.argsort(keys, kind="stable")
     keys, owners = keys[order], owners[order]
+    # Every pair of pieces sharing a cell: members d apart in the sorted keys,
+    # for each d up to the fullest cell.
     starts = np.flatnonzero(np.r_[True, keys[1:] != keys[:-1]])
-    ends = np.r_[starts[1:], len(keys)]
+    group_end = np.repeat(np.r_[starts[1:], len(keys)], np.diff(np.r_[starts, len(keys)]))
+    a_parts, b_parts = [], []
+    same = np.arange(len(keys))
+    d = 1
+    while True:
+        same = same[same + d < group_end[same]]
+        if len(same) == 0:
+            break
+        a, b = owners[same], owners[same + d]
+        # Only pieces of one level or neighbouring ones whose boxes overlap.
+        keep = ((np.abs(level[a] - level[b]) <= 1) & (lo[a] <= hi[b]).all(axis=1) &
+                (lo[b] <= hi[a]).all(axis=1))
+        a_parts.append(np.minimum(a[keep], b[keep]))
+        b_parts.append(np.maximum(a[keep], b[keep]))
+        d += 1
+    if not a_parts:
+        return 0, 0
+    a, b = np.concatenate(a_parts), np.concatenate(b_parts)
+    pair_keys = np.unique(a * len(p1) + b)
+    a, b = pair_keys // len(p1), pair_keys % len(p1)
+    A1, A2, B1, B2 = p1[a], p2[a], p1[b], p2[b]
+
+    def orient(u, v, w):
+        return np.sign((v[:, 0] - u[:, 0]) * (w[:, 1] - u[:, 1]) -
+                       (v[:, 1] - u[:, 1]) * (w[:, 0] - u[:, 0]))
+
+    hit = (orient(A1, A2, B1) * orient(A1, A2, B2) < 0) & (orient(B1, B2, A1) * orient(B1, B2, A2) < 0)
     pairs = set()
-    for s, e in zip(starts, ends):
-        if e - s < 2:
+    for k in np.nonzero(hit)[0]:
+        r, q = A2[k] - A1[k], B2[k] - B1[k]
+        den = r[0] * q[1] - r[1] * q[0]
+        if den == 0:
             continue
-        m = owners[s:e]
-        i, j = np.triu_indices(len(m), 1)
-        a, b = m[i], m[j]
-        near = np.abs(level[a] - level[b]) <= 1
-        a, b = a[near], b[near]
-        if len(a) == 0:
+        t = ((B1[k][0] - A1[k][0]) * q[1] - (B1[k][1] - A1[k][1]) * q[0]) / den
+        at = A1[k] + t * r
+        if min(np.hypot(*(at - e)) for e in (A1[k], A2[k], B1[k], B2[k])) < TOUCHING:
             continue
-        A1, A2, B1, B2 = p1[a], p2[a], p1[b], p2[b]
-
-        def orient(u, v, w):
-            return np.sign((v[:, 0] - u[:, 0]) * (w[:, 1] - u[:, 1]) -
-                           (v[:, 1] - u[:, 1]) * (w[:, 0] - u[:, 0]))
-
-        hit = (orient(A1, A2, B1) * orient(A1, A2, B2) < 0) & (orient(B1, B2, A1) * orient(B1, B2, A2) < 0)
-        for k in np.nonzero(hit)[0]:
-            x, y = int(a[k]), int(b[k])
-            key = (min(x, y), max(x, y))
-            if key in pairs:
-                continue
-            r, q = A2[k] - A1[k], B2[k] - B1[k]
-            den = r[0] * q[1] - r[1] * q[0]
-            if den == 0:
-                continue
-            t = ((B1[k][0] - A1[k][0]) * q[1] - (B1[k][1] - A1[k][1]) * q[0]) / den
-            at = A1[k] + t * r
-            if min(np.hypot(*(at - e)) for e in (A1[k], A2[k], B1[k], B2[k])) < TOUCHING:
-                continue
-            pairs.add(key)
+        pairs.add((int(a[k]), int(b[k])))
     within = sum(1 for x, y in pairs if level[x] == level[y])
     return within, len(pairs) - within
 

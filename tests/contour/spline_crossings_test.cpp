@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,17 +151,139 @@ TEST(CrossingFreeSplines, CornersAreHeldUntilNothingCrosses)
                 }
                 EXPECT_EQ(report.crossingsFound > 0, before > 0);
                 EXPECT_EQ(bruteForceCrossings(drawnAs), 0);
-                // A held curve gets a few points, not its polyline.
-                EXPECT_LE(report.extraPoints, controlPoints ? 8 : 24);
-                // The curve far away keeps exactly the points it always had.
+                // A held curve gets a few points, not its polyline (and fit
+                // curves at most one more at each end to start forwards).
+                EXPECT_LE(report.extraPoints, controlPoints ? 8 : 24 + 6);
+                // The curve far away keeps the points it always had, all of
+                // them in their order; fit curves may get one at each end.
                 const auto& far = (*levels[1])[1].Pontos;
                 const auto design = SplinePoints(LengthenedForSpline(far, form), form);
-                ASSERT_EQ(splines[1][1].points.size(), design.size());
-                for (std::size_t j = 0; j < design.size(); ++j) {
-                    EXPECT_EQ(splines[1][1].points[j].X, design[j].X);
-                    EXPECT_EQ(splines[1][1].points[j].Y, design[j].Y);
-                }
+                const std::vector<SplinePoint>& kept = splines[1][1].points;
+                EXPECT_LE(kept.size(), design.size() + (controlPoints ? 0 : 2));
+                std::size_t j = 0;
+                for (std::size_t i = 0; i < kept.size() && j < design.size(); ++i)
+                    if (kept[i].X == design[j].X && kept[i].Y == design[j].Y)
+                        ++j;
+                EXPECT_EQ(j, design.size());
             }
+}
+
+// A reader starts a fit-point curve in the direction (3 q1 - q2) / 2 of its
+// first two steps: after a short step to the 5 % point and a longer one, that
+// points back, and the curve would begin with a hook over its own end.
+TEST(CrossingFreeSplines, FitCurvesStartForwardsAtBothEnds)
+{
+    const tCurveList level = {curve({{0, 0}, {10, 3}, {20, 1}, {31, 6}, {40, 2}}),
+                              curve({{0, 50}, {10, 50.5}, {20, 51}, {30, 51.5}})};
+    const std::vector<const tCurveList*> levels = {&level};
+    const std::vector<std::vector<bool>> drawn = {{true, true}};
+    for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
+        SCOPED_TRACE("degree " + std::to_string(degree));
+        const SplineForm form = SplineFormFor(false, degree);
+        std::vector<std::vector<SplineCurve>> splines;
+        MakeCrossingFreeSplines(levels, drawn, form, splines);
+        for (std::size_t i = 0; i < level.size(); ++i) {
+            const std::vector<tPonto>& traced = level[i].Pontos;
+            const std::vector<Vec2> flat = Flatten(FitPointSpline(splines[0][i].points), 64);
+            // Along the first and the last traced segment, the drawn curve
+            // moves away from its end from the first piece on.
+            const auto movesAway = [](Vec2 end, Vec2 next, Vec2 along) {
+                return (next.x - end.x) * along.x + (next.y - end.y) * along.y > 0;
+            };
+            const Vec2 first{traced[1].X - traced[0].X, traced[1].Y - traced[0].Y};
+            const tPonto& a = traced[traced.size() - 1];
+            const tPonto& b = traced[traced.size() - 2];
+            const Vec2 last{b.X - a.X, b.Y - a.Y};
+            EXPECT_TRUE(movesAway(flat[0], flat[1], first));
+            EXPECT_TRUE(movesAway(flat[flat.size() - 1], flat[flat.size() - 2], last));
+        }
+    }
+}
+
+double distanceToPolyline(Vec2 p, const std::vector<tPonto>& polyline)
+{
+    double best = std::numeric_limits<double>::max();
+    for (std::size_t i = 1; i < polyline.size(); ++i) {
+        const Vec2 a{polyline[i - 1].X, polyline[i - 1].Y}, b{polyline[i].X, polyline[i].Y};
+        const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+        const double t =
+            len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return best;
+}
+
+// Closed contours of a knoll around a star of ridges, as a coarse TIN traces
+// them: every other one has its tips cut flat, and the smooth curve of the
+// sharp one outside it cuts its tips deeper, through the flat ones. Held, no
+// curve crosses, and none strays farther from its polyline than the curve a
+// reader draws through the unheld points.
+TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
+{
+    constexpr int kTips = 7;
+    std::vector<tCurveList> rings(10);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        std::vector<Vec2> star;
+        for (int i = 0; i < 2 * kTips; ++i) {
+            const double angle = 3.14159265358979 * i / kTips + 0.01 * (i % 3);
+            const double radius = 10 + 0.3 * static_cast<double>(k) + (i % 2 ? 0 : 2.0);
+            star.push_back({500 + radius * std::cos(angle), 800 + radius * std::sin(angle)});
+        }
+        std::vector<tPonto> points;
+        for (std::size_t i = 0; i < star.size(); ++i) {
+            const Vec2 v = star[i];
+            if (k % 2 == 1 || i % 2 == 1) {
+                points.push_back({v.x, v.y});
+                continue;
+            }
+            const Vec2 before = star[(i + star.size() - 1) % star.size()];
+            const Vec2 after = star[(i + 1) % star.size()];
+            constexpr double kCut = 0.05;
+            points.push_back({v.x + kCut * (before.x - v.x), v.y + kCut * (before.y - v.y)});
+            points.push_back({v.x + kCut * (after.x - v.x), v.y + kCut * (after.y - v.y)});
+        }
+        points.push_back(points.front());
+        rings[k].push_back(curve(points));
+    }
+    std::vector<const tCurveList*> levels;
+    std::vector<std::vector<bool>> drawn;
+    for (const tCurveList& ring : rings) {
+        levels.push_back(&ring);
+        drawn.push_back({true});
+    }
+    std::int64_t found[2] = {0, 0};
+    for (const bool controlPoints : {true, false})
+        for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
+            SCOPED_TRACE((controlPoints ? "control points, degree " : "fit points, degree ") +
+                         std::to_string(degree));
+            const SplineForm form = SplineFormFor(controlPoints, degree);
+            std::vector<std::vector<SplineCurve>> splines;
+            const CrossingFreeSplinesReport report =
+                MakeCrossingFreeSplines(levels, drawn, form, splines);
+            const auto flat = [&](const std::vector<SplinePoint>& points) {
+                return Flatten(controlPoints ? ControlPointSpline(points) : FitPointSpline(points),
+                               kPiecesPerSpan);
+            };
+            std::vector<std::vector<Vec2>> drawnAs;
+            for (std::size_t k = 0; k < rings.size(); ++k) {
+                const std::vector<tPonto>& traced = rings[k][0].Pontos;
+                const SplineCurve& out = splines[k][0];
+                ASSERT_FALSE(out.asPolyline);
+                drawnAs.push_back(flat(out.points));
+                double design = 0, held = 0;
+                for (const Vec2& p : flat(SplinePoints(LengthenedForSpline(traced, form), form)))
+                    design = std::max(design, distanceToPolyline(p, traced));
+                for (const Vec2& p : drawnAs.back())
+                    held = std::max(held, distanceToPolyline(p, traced));
+                EXPECT_LE(held, design + 1e-3) << "level " << k;
+            }
+            found[controlPoints] += report.crossingsFound;
+            for (std::size_t k = 0; k + 1 < drawnAs.size(); ++k)
+                EXPECT_EQ(bruteForceCrossings({drawnAs[k], drawnAs[k + 1]}), 0) << "level " << k;
+        }
+    // The smoother degrees of both kinds cross before they are held.
+    EXPECT_GT(found[true], 0);
+    EXPECT_GT(found[false], 0);
 }
 
 } // namespace
