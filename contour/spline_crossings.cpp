@@ -32,6 +32,9 @@ struct Curve {
     std::size_t designPoints = 0;
     std::vector<SplinePoint> points;
     std::vector<Vec2> flat;
+    // Coordinates as a reader gets them, by the value computed: a curve is
+    // rebuilt round after round with mostly the same points.
+    std::unordered_map<long double, long double> written;
     // Per piece of `flat`: the vertices of Q whose corners shape it.
     std::vector<std::pair<std::int32_t, std::int32_t>> pieceVertices;
 };
@@ -191,7 +194,13 @@ void build(Curve& c, const SplineForm& form)
         // written digit: the check takes them as the reader gets them.
         std::vector<SplinePoint> distinct;
         for (std::size_t i = 0; i < c.points.size(); ++i) {
-            const SplinePoint p{SciRealValue(c.points[i].X), SciRealValue(c.points[i].Y),
+            const auto asWritten = [&c](long double v) {
+                const auto [at, isNew] = c.written.try_emplace(v, 0.0L);
+                if (isNew)
+                    at->second = SciRealValue(v);
+                return at->second;
+            };
+            const SplinePoint p{asWritten(c.points[i].X), asWritten(c.points[i].Y),
                                 c.points[i].segmentEnd};
             if (!distinct.empty() && p.X == distinct.back().X && p.Y == distinct.back().Y)
                 continue;
