@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -32,11 +33,14 @@ struct Curve {
     std::size_t designPoints = 0;
     std::vector<SplinePoint> points;
     std::vector<Vec2> flat;
+    std::vector<Vec2> previousFlat; // before the last build: what stayed the same
     // Coordinates as a reader gets them, by the value computed: a curve is
     // rebuilt round after round with mostly the same points.
     std::unordered_map<long double, long double> written;
-    // Per piece of `flat`: the vertices of Q whose corners shape it.
-    std::vector<std::pair<std::int32_t, std::int32_t>> pieceVertices;
+    // Per knot interval of the spline (per piece of a polyline): the
+    // vertices of Q whose corners shape it.
+    std::vector<std::pair<std::int32_t, std::int32_t>> spanVertices;
+    bool builtAsPolyline = false; // `flat` is the traced polyline (asPolyline may be newer)
 };
 
 struct Box {
@@ -163,16 +167,18 @@ std::size_t turnEndsForward(std::vector<SplinePoint>& points)
 
 void build(Curve& c, const SplineForm& form)
 {
+    c.previousFlat.swap(c.flat);
     c.flat.clear();
-    c.pieceVertices.clear();
+    c.spanVertices.clear();
+    c.builtAsPolyline = c.asPolyline;
     if (c.asPolyline) {
         c.points.clear();
         const auto& t = *c.traced;
         for (const tPonto& p : t)
             c.flat.push_back(toVec(p));
         for (std::size_t i = 1; i < t.size(); ++i)
-            c.pieceVertices.emplace_back(static_cast<std::int32_t>(i - 1),
-                                         static_cast<std::int32_t>(i));
+            c.spanVertices.emplace_back(static_cast<std::int32_t>(i - 1),
+                                        static_cast<std::int32_t>(i));
         return;
     }
     c.points = heldPoints(c, form);
@@ -209,8 +215,7 @@ void build(Curve& c, const SplineForm& form)
         }
         curve = FitPointSpline(distinct);
     }
-    std::vector<std::int32_t> pieceSpan;
-    c.flat = Flatten(curve, kPiecesPerSpan, &pieceSpan);
+    Flatten(curve, kPiecesPerSpan, c.flat);
     const auto last = static_cast<std::int32_t>(c.Q.size()) - 1;
     const auto vertexRange = [&](std::int32_t firstPoint, std::int32_t lastPoint) {
         firstPoint = std::clamp(firstPoint, 0, static_cast<std::int32_t>(source.size()) - 1);
@@ -223,9 +228,61 @@ void build(Curve& c, const SplineForm& form)
                 .segmentEnd;
         return std::make_pair(std::clamp(from - 1, 0, last), std::clamp(to, 0, last));
     };
-    for (const std::int32_t span : pieceSpan)
-        c.pieceVertices.push_back(form.controlPoints ? vertexRange(span - 3, span)
-                                                     : vertexRange(span - 4, span - 1));
+    for (const std::int32_t span : curve.spans())
+        c.spanVertices.push_back(form.controlPoints ? vertexRange(span - 3, span)
+                                                    : vertexRange(span - 4, span - 1));
+}
+
+// The vertices of Q whose corners shape piece `piece` of the curve's `flat`.
+std::pair<std::int32_t, std::int32_t> verticesOf(const Curve& c, std::int32_t piece)
+{
+    return c
+        .spanVertices[static_cast<std::size_t>(c.builtAsPolyline ? piece : piece / kPiecesPerSpan)];
+}
+
+// What a rebuild left as it was: the first `prefix` and the last `suffix`
+// pieces, in whole boxes of one knot interval; the pieces after the prefix
+// moved by `shift`.
+struct Kept {
+    std::int32_t prefix = 0, suffix = 0, shift = 0, oldPieces = 0;
+
+    // The piece's index after the rebuild, or -1 where it changed.
+    std::int32_t map(std::int32_t piece) const
+    {
+        if (piece < prefix)
+            return piece;
+        if (piece >= oldPieces - suffix)
+            return piece + shift;
+        return -1;
+    }
+};
+
+Kept keptOf(const Curve& c, bool reference)
+{
+    Kept k;
+    k.oldPieces = std::max(static_cast<std::int32_t>(c.previousFlat.size()) - 1, 0);
+    const auto newPieces = std::max(static_cast<std::int32_t>(c.flat.size()) - 1, 0);
+    k.shift = newPieces - k.oldPieces;
+    constexpr std::int32_t B = kPiecesPerSpan;
+    // A curve turned into its polyline has pieces of another kind.
+    if (reference || c.asPolyline || k.oldPieces % B != 0 || newPieces % B != 0)
+        return k;
+    const auto same = [&](std::int32_t oldFrom, std::int32_t newFrom) {
+        for (std::int32_t i = 0; i <= B; ++i) {
+            const Vec2 a = c.previousFlat[static_cast<std::size_t>(oldFrom + i)];
+            const Vec2 b = c.flat[static_cast<std::size_t>(newFrom + i)];
+            if (a.x != b.x || a.y != b.y)
+                return false;
+        }
+        return true;
+    };
+    const std::int32_t most = std::min(k.oldPieces, newPieces);
+    while (k.prefix + B <= most && same(k.prefix, k.prefix))
+        k.prefix += B;
+    while (k.prefix + k.suffix + B <= most &&
+           same(k.oldPieces - k.suffix - B, newPieces - k.suffix - B))
+        k.suffix += B;
+    return k;
 }
 
 int orientation(Vec2 a, Vec2 b, Vec2 c)
@@ -304,19 +361,36 @@ public:
                 ++count;
             }
         cell_ = std::max(count ? sizes / static_cast<double>(count) * 2 : 1.0, 1e-3);
-        generation_.assign(curves.size(), 0);
+        curveBoxes_.resize(curves.size());
     }
 
-    // Puts the curves' current boxes in and returns the crossings of every
-    // pair with at least one of them.
-    std::vector<Crossing> update(const std::vector<std::int32_t>& changed)
+    // Puts the changed curves' new boxes in (boxes whose pieces stayed as
+    // they were stay, moved along the curve by their shift) and returns the
+    // crossings of every pair with at least one new box. `kept` is per curve.
+    std::vector<Crossing> update(const std::vector<std::int32_t>& changed,
+                                 const std::vector<Kept>& kept)
     {
         std::vector<std::int32_t> fresh;
         for (const std::int32_t ci : changed) {
-            ++generation_[static_cast<std::size_t>(ci)];
             const Curve& c = curves_[static_cast<std::size_t>(ci)];
+            const Kept k = kept.empty() ? Kept{} : kept[static_cast<std::size_t>(ci)];
             const auto pieces = static_cast<std::int32_t>(c.flat.size()) - 1;
-            for (std::int32_t first = 0; first < pieces; first += kPiecesPerBox) {
+            std::vector<std::int32_t>& list = curveBoxes_[static_cast<std::size_t>(ci)];
+            std::vector<std::int32_t> before, after;
+            for (const std::int32_t id : list) {
+                Box& box = boxes_[static_cast<std::size_t>(id)];
+                if (box.last <= k.prefix) {
+                    before.push_back(id);
+                } else if (box.first >= k.oldPieces - k.suffix && k.suffix > 0) {
+                    box.first += k.shift;
+                    box.last += k.shift;
+                    after.push_back(id);
+                } else {
+                    dead_[static_cast<std::size_t>(id)] = true;
+                }
+            }
+            list = std::move(before);
+            for (std::int32_t first = k.prefix; first < pieces - k.suffix; first += kPiecesPerBox) {
                 Box box{std::numeric_limits<double>::max(),
                         std::numeric_limits<double>::max(),
                         std::numeric_limits<double>::lowest(),
@@ -333,10 +407,12 @@ public:
                 }
                 const auto id = static_cast<std::int32_t>(boxes_.size());
                 boxes_.push_back(box);
-                boxGeneration_.push_back(generation_[static_cast<std::size_t>(ci)]);
+                dead_.push_back(false);
+                list.push_back(id);
                 fresh.push_back(id);
                 forCells(box, [&](std::uint64_t key) { grid_[key].push_back(id); });
             }
+            list.insert(list.end(), after.begin(), after.end());
         }
         std::vector<Crossing> found;
         for (const std::int32_t id : fresh) {
@@ -371,12 +447,7 @@ public:
 private:
     static constexpr std::int32_t kPiecesPerBox = kPiecesPerSpan;
 
-    bool alive(std::int32_t id) const
-    {
-        const Box& b = boxes_[static_cast<std::size_t>(id)];
-        return boxGeneration_[static_cast<std::size_t>(id)] ==
-               generation_[static_cast<std::size_t>(b.curve)];
-    }
+    bool alive(std::int32_t id) const { return !dead_[static_cast<std::size_t>(id)]; }
     static bool isFresh(std::int32_t id, const std::vector<std::int32_t>& fresh)
     {
         return !fresh.empty() && id >= fresh.front();
@@ -400,15 +471,15 @@ private:
     const std::vector<Curve>& curves_;
     double minX_ = 0, minY_ = 0, cell_ = 1;
     std::vector<Box> boxes_;
-    std::vector<std::int32_t> boxGeneration_;
-    std::vector<std::int32_t> generation_;
+    std::vector<bool> dead_;
+    std::vector<std::vector<std::int32_t>> curveBoxes_; // per curve, its live boxes in order
     std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid_;
 };
 
 // How far `at` lies from the traced segments around the piece.
 double offset(const Curve& c, std::int32_t piece, Vec2 at)
 {
-    const auto [from, to] = c.pieceVertices[static_cast<std::size_t>(piece)];
+    const auto [from, to] = verticesOf(c, piece);
     double best = std::numeric_limits<double>::max();
     for (std::int32_t v = std::max(from, 1); v <= to; ++v)
         best = std::min(best, distanceToSegment(at, toVec(c.Q[static_cast<std::size_t>(v - 1)]),
@@ -424,7 +495,7 @@ bool holdNear(Curve& c, std::int32_t piece, Vec2 at, const SplineForm& form, int
         return false;
     const int most = form.controlPoints ? 1 : kMaxFitHold;
     const auto last = static_cast<std::int32_t>(c.Q.size()) - 1;
-    auto [from, to] = c.pieceVertices[static_cast<std::size_t>(piece)];
+    auto [from, to] = verticesOf(c, piece);
     // Crossings side by side share their corner: once it is held this
     // round, the others wait to see what that did.
     std::int32_t nearest = -1;
@@ -467,12 +538,26 @@ bool holdNear(Curve& c, std::int32_t piece, Vec2 at, const SplineForm& form, int
     }
 }
 
+// The crossings of a round are taken in one order however they were found.
+void inOrder(std::vector<Crossing>& crossings)
+{
+    for (Crossing& x : crossings)
+        if (x.a > x.b || (x.a == x.b && x.pieceA > x.pieceB)) {
+            std::swap(x.a, x.b);
+            std::swap(x.pieceA, x.pieceB);
+        }
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) {
+        return std::tie(p.a, p.pieceA, p.b, p.pieceB) < std::tie(q.a, q.pieceA, q.b, q.pieceB);
+    });
+}
+
 } // namespace
 
 CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurveList*>& levels,
                                                   const std::vector<std::vector<bool>>& drawn,
                                                   const SplineForm& form,
-                                                  std::vector<std::vector<SplineCurve>>& splines)
+                                                  std::vector<std::vector<SplineCurve>>& splines,
+                                                  bool reference)
 {
     CrossingFreeSplinesReport report;
     std::vector<Curve> curves;
@@ -498,8 +583,10 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
     std::vector<std::int32_t> all(curves.size());
     for (std::size_t ci = 0; ci < curves.size(); ++ci)
         all[ci] = static_cast<std::int32_t>(ci);
-    std::vector<Crossing> crossings = finder.update(all);
+    std::vector<Crossing> crossings = finder.update(all, {});
     report.crossingsFound = static_cast<std::int64_t>(crossings.size());
+    inOrder(crossings);
+    std::vector<Kept> kept(curves.size());
     for (int round = 0; !crossings.empty(); ++round) {
         std::vector<bool> changed(curves.size(), false);
         const bool giveUp = round >= kMaxRounds;
@@ -546,17 +633,24 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
         for (std::size_t ci = 0; ci < curves.size(); ++ci)
             if (changed[ci]) {
                 build(curves[ci], form);
+                kept[ci] = keptOf(curves[ci], reference);
                 rebuilt.push_back(static_cast<std::int32_t>(ci));
             }
         if (rebuilt.empty())
             break; // only polylines left crossing: cannot happen with traced curves
-        // A crossing whose curves did not change is still there.
+        // A crossing between pieces that did not change is still there.
         std::vector<Crossing> still;
-        for (const Crossing& x : crossings)
-            if (!changed[static_cast<std::size_t>(x.a)] && !changed[static_cast<std::size_t>(x.b)])
+        for (Crossing x : crossings) {
+            if (changed[static_cast<std::size_t>(x.a)])
+                x.pieceA = kept[static_cast<std::size_t>(x.a)].map(x.pieceA);
+            if (changed[static_cast<std::size_t>(x.b)])
+                x.pieceB = kept[static_cast<std::size_t>(x.b)].map(x.pieceB);
+            if (x.pieceA >= 0 && x.pieceB >= 0)
                 still.push_back(x);
-        crossings = finder.update(rebuilt);
+        }
+        crossings = finder.update(rebuilt, kept);
         crossings.insert(crossings.end(), still.begin(), still.end());
+        inOrder(crossings);
     }
 
     for (Curve& c : curves) {

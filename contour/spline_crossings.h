@@ -4,10 +4,10 @@
 // polyline near its corners, and there it can cross itself, another curve of
 // its level or a curve of a neighbouring level, although the traced polylines
 // cross nowhere. After all levels' splines are made, every curve is evaluated
-// as a CAD evaluates it (contour/spline_curve.h) and the crossings are looked
-// for: each knot interval is bounded by the box of its four control points (a
-// B-spline piece lies in their hull), the boxes go into a uniform grid, and
-// only pieces whose boxes share a cell are cut into short segments and tested.
+// as a CAD evaluates it (contour/spline_curve.h), each knot interval cut into
+// short pieces, and the crossings are looked for: the pieces of each knot
+// interval are bounded by one box, the boxes go into a uniform grid, and only
+// pieces whose boxes overlap are tested.
 //
 // A crossing is freed by holding the curve to one of its traced corners near
 // it: in control-point form the corner gets two more copies of itself (three
@@ -50,10 +50,15 @@ struct CrossingFreeSplinesReport {
 // curves that are not drawn (IsDrawableCurve) must be marked in `drawn`, which
 // has the same shape. Fills `splines` with one entry per curve (an empty one
 // for curves not drawn).
+//
+// A curve that got points is rebuilt whole, but only the knot intervals whose
+// pieces changed are tested again. `reference` retests them all: the
+// straightforward check that the tests hold the incremental one to.
 CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurveList*>& levels,
                                                   const std::vector<std::vector<bool>>& drawn,
                                                   const SplineForm& form,
-                                                  std::vector<std::vector<SplineCurve>>& splines);
+                                                  std::vector<std::vector<SplineCurve>>& splines,
+                                                  bool reference = false);
 
 // The pieces a curve is tested with, per knot interval; the tests that read
 // drawings evaluate them the same way.

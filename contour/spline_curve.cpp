@@ -242,26 +242,29 @@ CubicBSpline FitPointSpline(const std::vector<SplinePoint>& points)
     return curve;
 }
 
-std::vector<Vec2> Flatten(const CubicBSpline& curve, int perSpan,
-                          std::vector<std::int32_t>* pieceSpan)
+std::vector<Vec2> Flatten(const CubicBSpline& curve, int perSpan)
 {
     std::vector<Vec2> out;
+    Flatten(curve, perSpan, out);
+    return out;
+}
+
+void Flatten(const CubicBSpline& curve, int perSpan, std::vector<Vec2>& out)
+{
+    out.clear();
     const std::vector<std::int32_t> spans = curve.spans();
     if (spans.empty()) {
         out.push_back(curve.control.front());
-        return out;
+        return;
     }
+    out.reserve(spans.size() * static_cast<std::size_t>(perSpan) + 1);
     out.push_back(curve.at(spans.front(), curve.knots[static_cast<std::size_t>(spans.front())]));
     for (const std::int32_t s : spans) {
         const double a = curve.knots[static_cast<std::size_t>(s)];
         const double b = curve.knots[static_cast<std::size_t>(s + 1)];
-        for (int i = 1; i <= perSpan; ++i) {
+        for (int i = 1; i <= perSpan; ++i)
             out.push_back(curve.at(s, a + (b - a) * i / perSpan));
-            if (pieceSpan)
-                pieceSpan->push_back(s);
-        }
     }
-    return out;
 }
 
 } // namespace dtm

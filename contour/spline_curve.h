@@ -40,10 +40,10 @@ CubicBSpline FitPointSpline(const std::vector<SplinePoint>& points);
 // to an independent reader.
 void FitEndDirections(const std::vector<Vec2>& points, Vec2& start, Vec2& end);
 
-// The curve as a polyline: every knot interval cut into `perSpan` pieces of
-// equal parameter. `pieceSpan`, when given, receives the knot interval of
-// every piece.
-std::vector<Vec2> Flatten(const CubicBSpline& curve, int perSpan,
-                          std::vector<std::int32_t>* pieceSpan = nullptr);
+// The curve as a polyline: every knot interval of non-zero length (spans())
+// cut into `perSpan` pieces of equal parameter, in order.
+std::vector<Vec2> Flatten(const CubicBSpline& curve, int perSpan);
+// The same into `out`, whose room is kept for the next curve.
+void Flatten(const CubicBSpline& curve, int perSpan, std::vector<Vec2>& out);
 
 } // namespace dtm

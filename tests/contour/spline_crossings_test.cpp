@@ -215,10 +215,8 @@ double distanceToPolyline(Vec2 p, const std::vector<tPonto>& polyline)
 
 // Closed contours of a knoll around a star of ridges, as a coarse TIN traces
 // them: every other one has its tips cut flat, and the smooth curve of the
-// sharp one outside it cuts its tips deeper, through the flat ones. Held, no
-// curve crosses, and none strays farther from its polyline than the curve a
-// reader draws through the unheld points.
-TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
+// sharp one outside it cuts its tips deeper, through the flat ones.
+std::vector<tCurveList> knollRings()
 {
     constexpr int kTips = 7;
     std::vector<tCurveList> rings(10);
@@ -245,6 +243,14 @@ TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
         points.push_back(points.front());
         rings[k].push_back(curve(points));
     }
+    return rings;
+}
+
+// Held, no curve of the knoll crosses, and none strays farther from its
+// polyline than the curve a reader draws through the unheld points.
+TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
+{
+    const std::vector<tCurveList> rings = knollRings();
     std::vector<const tCurveList*> levels;
     std::vector<std::vector<bool>> drawn;
     for (const tCurveList& ring : rings) {
@@ -284,6 +290,50 @@ TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
     // The smoother degrees of both kinds cross before they are held.
     EXPECT_GT(found[true], 0);
     EXPECT_GT(found[false], 0);
+}
+
+// Retesting only the knot intervals that changed finds what retesting whole
+// curves finds: the same points, curve for curve.
+TEST(CrossingFreeSplines, IncrementalCheckMatchesTheReference)
+{
+    const std::vector<tCurveList> rings = knollRings();
+    std::vector<const tCurveList*> levels;
+    std::vector<std::vector<bool>> drawn;
+    for (const tCurveList& ring : rings) {
+        levels.push_back(&ring);
+        drawn.push_back({true});
+    }
+    for (const Scene& scene : kScenes) {
+        levels.push_back(&scene.lower);
+        levels.push_back(&scene.upper);
+        drawn.push_back({true});
+        drawn.push_back({true, true});
+    }
+    for (const bool controlPoints : {true, false})
+        for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
+            SCOPED_TRACE((controlPoints ? "control points, degree " : "fit points, degree ") +
+                         std::to_string(degree));
+            const SplineForm form = SplineFormFor(controlPoints, degree);
+            std::vector<std::vector<SplineCurve>> fast, reference;
+            const CrossingFreeSplinesReport a = MakeCrossingFreeSplines(levels, drawn, form, fast);
+            const CrossingFreeSplinesReport b =
+                MakeCrossingFreeSplines(levels, drawn, form, reference, true);
+            EXPECT_EQ(a.crossingsFound, b.crossingsFound);
+            EXPECT_EQ(a.curvesHeld, b.curvesHeld);
+            EXPECT_EQ(a.extraPoints, b.extraPoints);
+            EXPECT_EQ(a.curvesAsPolylines, b.curvesAsPolylines);
+            for (std::size_t k = 0; k < levels.size(); ++k)
+                for (std::size_t i = 0; i < levels[k]->size(); ++i) {
+                    const SplineCurve& p = fast[k][i];
+                    const SplineCurve& q = reference[k][i];
+                    EXPECT_EQ(p.asPolyline, q.asPolyline);
+                    ASSERT_EQ(p.points.size(), q.points.size()) << k << " " << i;
+                    for (std::size_t j = 0; j < p.points.size(); ++j) {
+                        EXPECT_EQ(p.points[j].X, q.points[j].X);
+                        EXPECT_EQ(p.points[j].Y, q.points[j].Y);
+                    }
+                }
+        }
 }
 
 } // namespace
