@@ -24,11 +24,19 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+// windows.h first
+#include <psapi.h>
+#else
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
-    "               [--quiet] [NAOTRIANGULAR|REINTERPOLAR]\n"
+    "               [--quiet] [--tempos] [NAOTRIANGULAR|REINTERPOLAR]\n"
     "       dtm-batch [opções] Arquivo [--registros P,I,C] --importar ARQUIVO.xyz ...\n"
     "       dtm-batch [opções] Arquivo --nuvem --importar ARQUIVO.txt\n"
     "\n"
@@ -41,6 +49,7 @@ const char* const kUsage =
     "                         a resposta ao relatório de pontos de mesmas coordenadas X e Y\n"
     "                         com cotas diferentes (padrão: parar, sem desenho)\n"
     "  --quiet                sem barra de progresso\n"
+    "  --tempos               ao fim, o tempo de cada etapa e o pico de memória\n"
     "  NAOTRIANGULAR, REINTERPOLAR\n"
     "                         a triangulação preparada pelo CAD em dtm.tri em vez dos pontos\n"
     "  Arquivo                os pontos vêm dos arquivos dados com --importar:\n"
@@ -52,10 +61,48 @@ const char* const kUsage =
     "                         passar por dtm.dat\n"
     "  --help                 mostra esta ajuda\n";
 
+// The process's largest resident size so far, in megabytes (10^6 bytes).
+double peakMemoryMegabytes()
+{
+#if defined(_WIN32)
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<double>(counters.PeakWorkingSetSize) / 1e6;
+#else
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    return static_cast<double>(usage.ru_maxrss) * 1024 / 1e6; // kilobytes on Linux
+#endif
+}
+
+// One line per stage, the names padded by characters, not bytes.
+void printStageTimes(const dtm::StageTimes& times)
+{
+    constexpr std::size_t kWidth = 32;
+    const auto line = [](const std::string& name, double seconds) {
+        std::size_t characters = 0;
+        for (const char c : name)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        std::printf("  %s%*s %8.3f s\n", name.c_str(),
+                    static_cast<int>(kWidth > characters ? kWidth - characters : 0), "", seconds);
+    };
+    std::printf("Tempos:\n");
+    double total = 0;
+    for (const auto& [name, seconds] : times.stages()) {
+        line(name, seconds);
+        total += seconds;
+    }
+    line("Total das etapas", total);
+    std::printf("Pico de memória: %.0f MB\n", peakMemoryMegabytes());
+}
+
 struct Options {
     std::optional<std::string> folder;
     std::optional<std::string> exportFile;
     bool quiet = false;
+    bool stageTimes = false;
     bool continueWithDuplicates = false;
     std::optional<std::string> startMode;
     std::vector<std::filesystem::path> importFiles;
@@ -103,7 +150,9 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
             exitCode = 0;
             return std::nullopt;
         }
-        if (arg == "--quiet") {
+        if (arg == "--tempos") {
+            options.stageTimes = true;
+        } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--nuvem") {
             options.textCloud = true;
@@ -204,11 +253,24 @@ int main(int argc, char** argv)
         struct Untarget { // the flags go with the program
             ~Untarget() { interruptTargets[0] = interruptTargets[1] = nullptr; }
         } untarget;
+        struct TimesAtTheEnd { // however the job ends
+            const dtm::Program& program;
+            bool wanted;
+            ~TimesAtTheEnd()
+            {
+                if (wanted)
+                    printStageTimes(program.Times);
+            }
+        } timesAtTheEnd{program, options->stageTimes};
         if (interrupted)
             program.CalcTerminated = true;
         const auto started = std::chrono::steady_clock::now();
 
-        const bool loaded = program.Start(false);
+        bool loaded = false;
+        {
+            const dtm::StageClock clock(&program.Times, "Leitura dos pontos");
+            loaded = program.Start(false);
+        }
         host.finishProgress();
         if (program.Cancelled()) {
             std::printf("Cancelado: nenhum arquivo foi gravado.\n");

@@ -20,6 +20,7 @@ Program::Program(RunHost& runHost, SuiteFolder suiteFolder,
     store.MaxDistance = kMaxDistanceAtCreation;
     store.EliminateBorders = false;
     store.KeepSorted = false;
+    store.Times = &Times;
 }
 
 void ProgramProgress::status(const std::string& text)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "base/stage_times.h"
 #include "contour/spline_crossings.h"
 #include "dxf/drawing.h"
 #include "run/form_state.h"
@@ -42,6 +43,10 @@ private:
     Program& program_;
 };
 
+// Stages timed in several places.
+inline constexpr const char* kStageTracing = "Traçado das curvas";
+inline constexpr const char* kStageWriting = "Gravação do desenho";
+
 class Program {
 public:
     Program(RunHost& host, SuiteFolder folder, std::optional<std::string> firstArgument = {});
@@ -54,6 +59,7 @@ public:
     const StartMode Mode;
 
     FormState form;
+    StageTimes Times; // where the run's time went, stage by stage
     TDelaunay store;
     DrawingFrame drawing; // the templates and the open dtm.dxf
     ProgramProgress progress{*this};

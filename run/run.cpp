@@ -20,6 +20,8 @@
 namespace dtm {
 namespace {
 
+constexpr const char* kStageReadingLines = "Leitura das linhas";
+
 // The level table has a fixed room; say how far the settings overshoot it.
 void checkLevelTable(const Program& program, const RunSettings& settings)
 {
@@ -76,7 +78,10 @@ RunOutcome drawingPath(Program& program)
         program.drawing.Abandon();
         return RunOutcome::Cancelled;
     }
-    CloseDrawing(program.drawing, program.HandleSeed);
+    {
+        const StageClock clock(&program.Times, kStageWriting);
+        CloseDrawing(program.drawing, program.HandleSeed);
+    }
     SaveSettings(program);
     return RunOutcome::Finished;
 }
@@ -92,6 +97,7 @@ RunOutcome exportPath(Program& program)
         PrepareSurface(program);
     if (program.Cancelled())
         return RunOutcome::Cancelled;
+    const StageClock clock(&program.Times, "Modelo .mdt");
     ExportTerrainModel(program.store, *file, program.progress);
     return RunOutcome::Finished;
 }
@@ -135,6 +141,7 @@ void SetTextMetrics(Program& program)
 
 void WriteTriangulationFaces(Program& program)
 {
+    const StageClock clock(&program.Times, "Faces");
     const RunSettings& settings = program.Settings;
     EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
     WriteTriangulationFaces(to, program.store,
@@ -202,14 +209,19 @@ void PrepareSurface(Program& program)
     // Curves selected in the drawing replace the points, to be re-interpolated.
     const bool selectedCurves = settings.SimplifyCurves && !program.SimplifyButtonUsed;
     if (selectedCurves) {
+        const StageClock clock(&program.Times, kStageReadingLines);
         ReadConstraintCurves(store, folder.file(files::kBreakLines), settings.SimplifyTolerance);
         form.Label5.Caption = std::to_string(store.NextPoint - 1);
         program.host.repaint();
     } else if (store.EnforceLines) {
+        const StageClock clock(&program.Times, kStageReadingLines);
         ReadConstraintLines(store, {folder.file(files::kBreakLines), folder.file(files::kLimit),
                                     folder.file(files::kExclusionAreas)});
     }
-    store.SortPointsByX(1, store.NextPoint - 1);
+    {
+        const StageClock clock(&program.Times, "Triangulação");
+        store.SortPointsByX(1, store.NextPoint - 1);
+    }
     if (!duplicatesAccepted(program)) {
         // "NÃO": no surface, so nothing is handed to the CAD side as done.
         program.CalcTerminated = true;
@@ -227,7 +239,10 @@ void PrepareSurface(Program& program)
                                  "nível.");
     });
     if (settings.UseLimit && !program.Cancelled()) {
-        ApplyContourLimit(store, folder.file(files::kLimit), program.progress);
+        {
+            const StageClock clock(&program.Times, "Limite");
+            ApplyContourLimit(store, folder.file(files::kLimit), program.progress);
+        }
         refuseAnEmptySurface(program, [&] {
             return program.StatusText(
                 "Nenhum triângulo da superfície fica dentro do limite das curvas (%s).",
@@ -235,7 +250,10 @@ void PrepareSurface(Program& program)
         });
     }
     if (settings.UseExclusionAreas && !program.Cancelled()) {
-        ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress);
+        {
+            const StageClock clock(&program.Times, "Áreas de exclusão");
+            ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress);
+        }
         refuseAnEmptySurface(program, [&] {
             return program.StatusText("As áreas de exclusão (%s) cobrem toda a superfície.",
                                       displayName(folder.file(files::kExclusionAreas)));

@@ -3,6 +3,7 @@
 #include "run/run.h"
 
 #include "base/number_reader.h"
+#include "base/stage_times.h"
 #include "base/text_file.h"
 #include "contour/simplify_crossings.h"
 #include "contour/spline_crossings.h"
@@ -51,6 +52,12 @@ std::optional<TracedLevel> traceLevel(Program& program, std::int32_t k)
     return traced;
 }
 
+std::optional<TracedLevel> timedTraceLevel(Program& program, std::int32_t k)
+{
+    const StageClock clock(&program.Times, kStageTracing);
+    return traceLevel(program, k);
+}
+
 } // namespace
 
 void TraceContours(Program& program)
@@ -70,7 +77,10 @@ void TraceContours(Program& program)
 
     progress.range(0, program.ContourLevelCount);
     progress.status("Classificando Modelo Digital . . .");
-    store.SortTrianglesByZ(1, store.TriangleCount);
+    {
+        const StageClock clock(&program.Times, kStageTracing);
+        store.SortTrianglesByZ(1, store.TriangleCount);
+    }
     progress.status("Desenhando Curvas de Nível . . .");
 
     const ContourStyle style{settings.CurveMode, settings.SmoothingDegree,
@@ -79,6 +89,7 @@ void TraceContours(Program& program)
     EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
     const auto write = [&](const TracedLevel& traced,
                            const std::vector<SplineCurve>* decided = nullptr) {
+        const StageClock clock(&program.Times, kStageWriting);
         program.LevelIndex = traced.index;
         program.CurLayer = traced.layer;
         to.advance(HandledItem::ContourLevel);
@@ -96,7 +107,7 @@ void TraceContours(Program& program)
     if (!program.SimplifyButtonUsed && !splines) {
         // Level by level: a level's curves are written before the next is cut.
         for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
-            std::optional<TracedLevel> traced = traceLevel(program, k);
+            std::optional<TracedLevel> traced = timedTraceLevel(program, k);
             if (!traced)
                 break;
             if (!traced->curves.empty())
@@ -109,7 +120,7 @@ void TraceContours(Program& program)
         // written after.
         std::vector<TracedLevel> levels;
         for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
-            std::optional<TracedLevel> traced = traceLevel(program, k);
+            std::optional<TracedLevel> traced = timedTraceLevel(program, k);
             if (!traced)
                 break;
             if (!traced->curves.empty())
@@ -119,6 +130,7 @@ void TraceContours(Program& program)
             std::vector<tCurveList> curves;
             for (TracedLevel& level : levels)
                 curves.push_back(std::move(level.curves));
+            const StageClock clock(&program.Times, "Simplificação");
             SimplifyWithoutCrossings(curves, settings.SimplifyTolerance);
             for (std::size_t k = 0; k < levels.size(); ++k)
                 levels[k].curves = std::move(curves[k]);
@@ -133,6 +145,7 @@ void TraceContours(Program& program)
                 for (const tPontos& c : level.curves)
                     drawn.back().push_back(IsDrawableCurve(c.Pontos));
             }
+            const StageClock clock(&program.Times, "Splines sem cruzamentos");
             program.SplineReport = MakeCrossingFreeSplines(
                 curves, drawn,
                 SplineFormFor(style.kind == CurveKind::ControlPointSpline, style.smoothingDegree),

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/stage_times.h"
 #include "tin/zero_filled_array.h"
 
 namespace dtm {
@@ -137,6 +138,7 @@ public:
     bool WideLineSearch = false;
     // Set by "Cancelar"; the store's long loops stop at their next check point.
     std::atomic<bool> Cancelled{false};
+    StageTimes* Times = nullptr; // where Triangulate reports its stages' times, when set
 
     // Work arrays of break-line enforcement. Complete is parallel to Triangle
     // (1 = the triangle no longer matters for the remaining segments) and

@@ -269,25 +269,29 @@ void TDelaunay::Triangulate(Progress& progress)
          Vertex[1].Z > kCoordinateLimit))
         throw SurfaceError(
             "Triangulação não pode ser realizada com valores de coordenadas muito altos.");
-    SortPointsByX(1, NextPoint - 1);
-    MarkDuplicatePoints(1, NextPoint - 1);
-    if (NextPoint <= 3)
-        return;
-    progress.range(0, kProgressSteps);
-    progress.position(1);
-
-    std::int32_t count = insertPoints(NextPoint - 1, progress);
-
-    if (!Cancelled) {
-        if (EnforceLines || EliminateBorders || KeepSorted)
+    std::int32_t count = 0;
+    {
+        const StageClock clock(Times, "Triangulação");
+        SortPointsByX(1, NextPoint - 1);
+        MarkDuplicatePoints(1, NextPoint - 1);
+        if (NextPoint <= 3)
+            return;
+        progress.range(0, kProgressSteps);
+        progress.position(1);
+        count = insertPoints(NextPoint - 1, progress);
+        if (!Cancelled && (EnforceLines || EliminateBorders || KeepSorted))
             SortTrianglesByX(1, count);
+    }
+    if (!Cancelled) {
         TriangleCount = count;
         if (EnforceLines) {
+            const StageClock clock(Times, "Linhas de quebra na superfície");
             EnforceBreakLines(progress);
             count = TriangleCount;
         }
     }
     progress.status("Classificando Triângulos . . .");
+    const StageClock clock(Times, "Filtragem dos triângulos");
     if (EliminateBorders) {
         if (EnforceLines)
             SortTrianglesByX(1, count);

@@ -28,7 +28,7 @@ PY
 # The example survey: loaded, calculated, the drawing and the settings written.
 mkdir "$work/example"
 cp -r "$example"/. "$work/example/"
-out=$("$batch" --folder "$work/example" --quiet 2>"$work/err")
+out=$("$batch" --folder "$work/example" --quiet --tempos 2>"$work/err")
 rc=$?
 check "example exits 0" test $rc -eq 0
 check "example reports its points" grep -q '^Num. Pontos: 4000$' <<<"$out"
@@ -41,12 +41,17 @@ check "example writes the drawing" test "$(tail -c 10 "$work/example/dtm.dxf" | 
 check "example's drawing opens in real DXF readers" readable "$work/example/dtm.dxf"
 check "example saves 18 lines of settings" test "$(wc -l <"$work/example/dtm.cfg")" -eq 18
 check "example leaves no temporary file" test ! -e "$work/example/dtm.dxf.tmp" -a ! -e "$work/example/dtm2.dat"
+# --tempos: every stage the run went through, in order, with its seconds, and the peak memory.
+stages=$(sed -n '/^Tempos:$/,/^  Total das etapas /p' <<<"$out" | sed -n 's/^  \(.*[^ ]\)  *[0-9]*\.[0-9]* s$/\1/p' | paste -sd '|')
+check "example times its stages in order" test "$stages" = "Leitura dos pontos|Leitura das linhas|Triangulação|Linhas de quebra na superfície|Filtragem dos triângulos|Limite|Áreas de exclusão|Faces|Traçado das curvas|Splines sem cruzamentos|Gravação do desenho|Total das etapas"
+check "example reports its peak memory" grep -q '^Pico de memória: [1-9][0-9]* MB$' <<<"$out"
 
 # The terrain-model export instead of the drawing.
 mkdir "$work/export"
 cp "$example/dtm.dat" "$work/export/"
-"$batch" --folder "$work/export" --quiet --export "$work/export/modelo.mdt" >"$work/out" 2>&1
+"$batch" --folder "$work/export" --quiet --tempos --export "$work/export/modelo.mdt" >"$work/out" 2>&1
 check "export exits 0" test $? -eq 0
+check "export times the model" grep -q '^  Modelo \.mdt  *[0-9]*\.[0-9]* s$' "$work/out"
 check "export writes the model" test "$(head -c 18 "$work/export/modelo.mdt")" = "Modelo Digital V-2"
 check "export writes no drawing" test ! -e "$work/export/dtm.dxf"
 
