@@ -15,6 +15,7 @@ constexpr double kCrossingEndGap = 1e-6; // metres: segment ends closer than thi
 constexpr double kEdgeEndGap = 0.001;    // metres: edge ends closer than this meet at a corner
 constexpr double kSameCorner = 1e-4;     // metres: corners closer than this are the same point
 constexpr LD kCollinearRadius = 1e38L;
+constexpr double kBoxMargin = 1e-6; // metres
 
 bool near(const TPlanePoint& a, const TPlanePoint& b, double gap)
 {
@@ -154,7 +155,14 @@ bool Conflicts(std::span<const TLocalTriangle> local, const TPlanePoint& p, cons
     if (CornerInside(local, c1, c2, c3))
         return true;
     const TPlanePoint* mine[3][2] = {{&c1, &c2}, {&c2, &c3}, {&c1, &c3}};
+    const double lowY = std::min({c1.Y, c2.Y, c3.Y}), highY = std::max({c1.Y, c2.Y, c3.Y});
     for (const TLocalTriangle& t : local) {
+        // Edges that cross share a point, so their triangles' boxes overlap;
+        // the margin is far beyond the rounding of the crossing test.
+        if (t.A.X > c3.X + kBoxMargin || t.C.X < c1.X - kBoxMargin ||
+            std::min({t.A.Y, t.B.Y, t.C.Y}) > highY + kBoxMargin ||
+            std::max({t.A.Y, t.B.Y, t.C.Y}) < lowY - kBoxMargin)
+            continue;
         const TPlanePoint* theirs[3][2] = {{&t.A, &t.B}, {&t.B, &t.C}, {&t.A, &t.C}};
         for (const auto& m : mine)
             for (const auto& o : theirs)
