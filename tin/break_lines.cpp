@@ -73,14 +73,20 @@ void TDelaunay::EnforceBreakLines(Progress& progress)
 
 void TDelaunay::SnapLineEnds()
 {
+    bool sorted = true;
+    for (std::int32_t p = 2; p < NextPoint && sorted; ++p)
+        sorted = Vertex[p - 1].X <= Vertex[p].X;
+    const auto nearest = [&](double x, double y) {
+        return sorted ? NearestPointSortedByX(*this, x, y) : NearestPoint(*this, x, y);
+    };
     for (std::int32_t s = 1; s < NextLine; ++s) {
         TLinha& line = Linhas[s];
-        if (const std::int32_t a = NearestPoint(*this, line.X1, line.Y1); a != 0) {
+        if (const std::int32_t a = nearest(line.X1, line.Y1); a != 0) {
             line.X1 = Vertex[a].X;
             line.Y1 = Vertex[a].Y;
             line.V1 = a;
         }
-        if (const std::int32_t b = NearestPoint(*this, line.X2, line.Y2); b != 0) {
+        if (const std::int32_t b = nearest(line.X2, line.Y2); b != 0) {
             line.X2 = Vertex[b].X;
             line.Y2 = Vertex[b].Y;
             line.V2 = b;

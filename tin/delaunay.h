@@ -262,6 +262,9 @@ std::int32_t SurfaceTriangleCount(const TDelaunay& store);
 // plane distance over points 1..NextPoint-1 (Skip not consulted), the first of
 // equally near points winning; 0 when the store holds no point.
 std::int32_t NearestPoint(const TDelaunay& store, double x, double y);
+// The same answer on points sorted by X (not checked), looking only at those
+// whose X is no farther from x than the nearest found so far.
+std::int32_t NearestPointSortedByX(const TDelaunay& store, double x, double y);
 
 // Whether points 1..NextPoint-1 hold three that do not lie on one line (exactly).
 bool PointsSpanAnArea(const TDelaunay& store);

@@ -126,6 +126,38 @@ std::int32_t NearestPoint(const TDelaunay& store, double x, double y)
     return best;
 }
 
+std::int32_t NearestPointSortedByX(const TDelaunay& store, double x, double y)
+{
+    const std::int32_t n = store.NextPoint - 1;
+    if (n < 1)
+        return 0;
+    // The first point at or right of x, then outwards on both sides: a point
+    // whose X alone is farther than the best distance cannot be nearer, nor
+    // as near (the plane distance is never below the X distance).
+    std::int32_t lo = 1, hi = n + 1;
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (store.Vertex[mid].X < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    std::int32_t best = 0;
+    double bestDistance = 1e99;
+    const auto consider = [&](std::int32_t p) {
+        const double d = std::hypot(store.Vertex[p].X - x, store.Vertex[p].Y - y);
+        if (d < bestDistance || (d == bestDistance && p < best)) {
+            bestDistance = d;
+            best = p;
+        }
+    };
+    for (std::int32_t p = lo; p <= n && store.Vertex[p].X - x <= bestDistance; ++p)
+        consider(p);
+    for (std::int32_t p = lo - 1; p >= 1 && x - store.Vertex[p].X <= bestDistance; --p)
+        consider(p);
+    return best;
+}
+
 bool PointsSpanAnArea(const TDelaunay& store)
 {
     const std::int32_t n = store.NextPoint - 1;

@@ -205,6 +205,33 @@ std::int32_t pointAt(const TDelaunay& store, const Point& p)
 //            b
 const std::vector<std::pair<double, double>> kQuad = {{0, 0}, {10, 0.4}, {5, 1}, {5.2, -1}};
 
+// On points sorted by X, the windowed search finds the point the plain scan
+// finds: the first of equally near points, with repeated positions, equal X,
+// equal distances on both sides and queries outside the points.
+TEST(NearestPoint, SortedSearchFindsWhatTheScanFinds)
+{
+    std::mt19937_64 rng(7);
+    std::uniform_int_distribution<int> coordinate(0, 40); // a 0.5 m lattice: many ties
+    std::vector<Point> points;
+    for (int i = 0; i < 300; ++i)
+        points.push_back({1000 + 0.5L * coordinate(rng), 2000 + 0.5L * coordinate(rng)});
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.e < b.e; });
+    const std::unique_ptr<TDelaunay> store = load(points, {}, 4000);
+    std::uniform_real_distribution<double> query(-5, 25);
+    for (int q = 0; q < 2000; ++q) {
+        // Half of the queries on the lattice, where distances tie.
+        double x = query(rng), y = query(rng);
+        if (q % 2 == 0) {
+            x = std::round(x * 4) / 4;
+            y = std::round(y * 4) / 4;
+        }
+        ASSERT_EQ(NearestPointSortedByX(*store, x, y), NearestPoint(*store, x, y)) << x << " " << y;
+    }
+    TDelaunay empty;
+    EXPECT_EQ(NearestPointSortedByX(empty, 0, 0), 0);
+}
+
 TEST(BreakLines, ASegmentAcrossOneEdgeReplacesTheQuadrilateralsTwoTriangles)
 {
     for (const Point& base : kFrames) {
