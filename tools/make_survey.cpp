@@ -2,9 +2,14 @@
 // valley with a stream running north-east, a flat terrace (a levelled yard)
 // and gentle regional slope, around E 660000 N 7196000 (UTM, metres).
 //
-//   dtm-make-survey --points N [--seed S] [--zeros K] [--constraints]
-//                   [--breaklines B] [--limit-vertices L] --out DIR
+//   dtm-make-survey --points N [--seed S] [--shape area|strip|grid] [--zeros K]
+//                   [--constraints] [--breaklines B] [--limit-vertices L] --out DIR
 //
+// --shape strip makes a road survey instead: a corridor 60 m wide and 20 km
+// long running north-south, rising and falling along its length; --shape grid
+// a regular grid of 1 m over the same ground as the default area (the
+// lattice a drone's gridded model gives: every square's four points on one
+// circle). The polylines below belong to the default area.
 // The same inputs give the same file on any machine: the generator has its own
 // random numbers and writes coordinates rounded to millimetres, with CR LF line
 // ends as the CAD side does. --zeros adds K points of elevation 0 (points the
@@ -66,6 +71,16 @@ double elevation(double x, double y)
     z = w * yard + (1 - w) * z;
     z += 0.15 * std::sin(x / 17.0) * std::cos(y / 23.0); // micro relief
     return z;
+}
+
+constexpr double kStripWidth = 60, kStripLength = 20000; // metres
+
+// A corridor along a valley side: long rises and falls, a cross slope, and
+// the same micro relief.
+double stripElevation(double x, double y)
+{
+    return 820 + 0.004 * y + 35 * std::sin(y / 1300.0) + 6 * std::sin(y / 170.0) + 0.08 * x +
+           0.15 * std::sin(x / 17.0) * std::cos(y / 23.0);
 }
 
 std::string mm(double v)
@@ -147,6 +162,7 @@ int main(int argc, char** argv)
     std::filesystem::path out;
     bool constraints = false;
     long breakSegments = 0, limitVertices = 0;
+    std::string shape = "area";
     for (int i = 1; i < argc; i += 2) {
         const std::string opt = argv[i];
         if (opt == "--constraints") {
@@ -168,10 +184,13 @@ int main(int argc, char** argv)
             limitVertices = std::atol(argv[i + 1]), constraints = true;
         else if (opt == "--out")
             out = argv[i + 1];
+        else if (opt == "--shape")
+            shape = argv[i + 1];
     }
-    if (points <= 0 || out.empty()) {
-        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--zeros K] [--constraints]\n"
-                   "                       [--breaklines B] [--limit-vertices L] --out PASTA\n",
+    if (points <= 0 || out.empty() || (shape != "area" && shape != "strip" && shape != "grid")) {
+        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--shape area|strip|grid]\n"
+                   "                       [--zeros K] [--constraints] [--breaklines B]\n"
+                   "                       [--limit-vertices L] --out PASTA\n",
                    stderr);
         return 2;
     }
@@ -182,12 +201,23 @@ int main(int argc, char** argv)
     const long total = points + zeros;
     const long stride = zeros > 0 ? total / zeros : total + 1; // zero points spread evenly
     long zerosWritten = 0;
+    const long gridSide = static_cast<long>(std::ceil(std::sqrt(static_cast<double>(total))));
     for (long i = 0; i < total; ++i) {
-        const double x = rng.uniform() * kWidth, y = rng.uniform() * kHeight;
+        double x = 0, y = 0;
+        if (shape == "grid") {
+            x = static_cast<double>(i % gridSide);
+            y = static_cast<double>(i / gridSide);
+        } else if (shape == "strip") {
+            x = rng.uniform() * kStripWidth;
+            y = rng.uniform() * kStripLength;
+        } else {
+            x = rng.uniform() * kWidth;
+            y = rng.uniform() * kHeight;
+        }
         const bool zero =
             zerosWritten < zeros && (i % stride == stride - 1 || total - i <= zeros - zerosWritten);
         zerosWritten += zero ? 1 : 0;
-        const double z = zero ? 0.0 : elevation(x, y);
+        const double z = zero ? 0.0 : shape == "strip" ? stripElevation(x, y) : elevation(x, y);
         f << mm(kEast0 + x) << ' ' << mm(kNorth0 + y) << ' ' << mm(z) << "\r\n";
     }
     if (!f) {
