@@ -1,23 +1,55 @@
 #!/usr/bin/env bash
-# Times dtm-batch on generated surveys of 10 thousand to 1 million points, and
-# on 100 thousand points with 2 000 break-line segments and a 500-vertex limit.
-#   usage: bench/time_batch.sh [BUILD_DIR]   (default build/release)
+# Whole dtm-batch runs on generated surveys of three shapes (a 1200 m x 900 m
+# area, a road corridor 60 m x 20 km running north-south, a 1 m grid) at 10
+# thousand, 100 thousand and 1 million points, and on 40 thousand points with
+# 400 break-line segments and a 500-vertex limit. Each run prints its stage
+# times (dtm-batch --tempos); beside it, when CGAL is installed (Debian
+# libcgal-dev), CGAL's constrained Delaunay triangulation of the same points
+# and break lines as a whole process, and the ratio.
+#   usage: bench/time_batch.sh [SIZES...]   (default: 10000 100000 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+build=build/bench
+reference=$build/bench/dtm-cgal-reference
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf '%-10s %-10s %s\n' points seconds "peak KiB"
-run() { # name, points, more dtm-make-survey options
-    local name=$1 n=$2
-    shift 2
-    "$build/dtm-make-survey" --points "$n" --seed 1 "$@" --out "$work/$name"
-    /usr/bin/time -f '%e %M' -o "$work/time" "$build/dtm-batch" --quiet --folder "$work/$name" >"$work/out"
-    grep -q "^Num. Pontos: $n$" "$work/out" || { echo "wrong point count for $name"; cat "$work/out"; exit 1; }
-    read -r secs kib <"$work/time"
-    printf '%-10s %-10s %s\n' "$name" "$secs" "$kib"
+
+stage() { # name: seconds of that stage in the last run's --tempos lines, or -
+    local s
+    s=$(sed -n "s/^  $1  *\([0-9.]*\) s$/\1/p" "$work/out")
+    echo "${s:--}"
 }
-for n in 10000 100000 1000000; do
-    run "$n" "$n"
+printf '%-16s %8s %9s %8s %8s %8s %8s %9s %8s %6s\n' survey points seconds triang. "break l." tracing splines "peak MB" CGAL ratio
+run() { # shape, points, more dtm-make-survey options
+    local shape=$1 n=$2 name
+    shift 2
+    name=$shape${1:++lines}
+    "$build/dtm-make-survey" --points "$n" --seed 1 --shape "$shape" "$@" --out "$work/$name-$n"
+    /usr/bin/time -f '%e' -o "$work/time" "$build/dtm-batch" --quiet --tempos \
+        --folder "$work/$name-$n" >"$work/out"
+    grep -q "^Num. Pontos: $n$" "$work/out" || { echo "wrong point count for $name"; cat "$work/out"; exit 1; }
+    local secs peak cgal=- ratio=-
+    secs=$(cat "$work/time")
+    peak=$(sed -n 's/^Pico de memória: \([0-9]*\) MB$/\1/p' "$work/out")
+    if [ -x "$reference" ]; then
+        /usr/bin/time -f '%e' -o "$work/time" "$reference" "$work/$name-$n" >/dev/null
+        cgal=$(cat "$work/time")
+        ratio=$(awk -v a="$secs" -v b="$cgal" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }')
+    fi
+    printf '%-16s %8s %9s %8s %8s %8s %8s %9s %8s %6s\n' "$name" "$n" "$secs" \
+        "$(stage 'Triangulação')" "$(stage 'Linhas de quebra na superfície')" \
+        "$(stage 'Traçado das curvas')" "$(stage 'Splines sem cruzamentos')" "$peak" "$cgal" "$ratio"
+    rm -rf "${work:?}/$name-$n"
+}
+for n in "${sizes[@]}"; do
+    for shape in area strip grid; do
+        run "$shape" "$n"
+    done
 done
-run 100000+constraints 100000 --breaklines 2000 --limit-vertices 500
+# Above 50 000 points the program simplifies and leaves break lines out, as
+# the window does: enforcement is measured below that.
+run area 40000 --breaklines 400 --limit-vertices 500

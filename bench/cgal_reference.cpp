@@ -1,0 +1,67 @@
+// The reference the bench holds dtm-batch to: CGAL's constrained Delaunay
+// triangulation of a suite folder's points (dtm.dat) and break lines
+// (dtm.obg), read and built in one process, as a whole process is timed.
+//
+//   dtm-cgal-reference FOLDER
+// prints "pontos N, segmentos S, triângulos T".
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+// Break lines of a survey may cross one another (a terrace across a stream):
+// the tag lets CGAL insert their crossing points.
+using Triangulation =
+    CGAL::Constrained_Delaunay_triangulation_2<Kernel, CGAL::Default, CGAL::Exact_predicates_tag>;
+using Point = Kernel::Point_2;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("Uso: dtm-cgal-reference PASTA\n", stderr);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::ifstream dat(folder + "/dtm.dat");
+    if (!dat) {
+        std::fprintf(stderr, "dtm-cgal-reference: não foi possível ler %s/dtm.dat\n", argv[1]);
+        return 1;
+    }
+    std::string line;
+    std::getline(dat, line); // version
+    std::getline(dat, line); // scale
+    std::vector<Point> points;
+    double e = 0, n = 0, z = 0;
+    while (dat >> e >> n >> z)
+        points.emplace_back(e, n);
+
+    Triangulation triangulation;
+    triangulation.insert(points.begin(), points.end());
+
+    std::size_t segments = 0;
+    std::ifstream obg(folder + "/dtm.obg");
+    long count = 0;
+    while (obg >> count) {
+        Point previous;
+        for (long k = 0; k < count && obg >> e >> n; ++k) {
+            const Point p(e, n);
+            if (k > 0 && p != previous) {
+                triangulation.insert_constraint(previous, p);
+                ++segments;
+            }
+            previous = p;
+        }
+    }
+    std::printf("pontos %zu, segmentos %zu, triângulos %zu\n", points.size(), segments,
+                static_cast<std::size_t>(triangulation.number_of_faces()));
+    return 0;
+}
