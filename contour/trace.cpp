@@ -241,58 +241,97 @@ bool IsMasterLevel(long double level, long double masterInterval)
     return std::fabs(q - std::floor(q + 0.0005L)) < kMasterTolerance;
 }
 
+namespace {
+
+// The piece of one triangle at the level, when it makes one.
+void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level, bool isLast,
+                 tSegmentos& pieces)
+{
+    const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
+    if (a.X == b.X && a.X == c.X && a.Y == b.Y && a.Y == c.Y)
+        return;
+    const long double eps = (a.Z == b.Z || a.Z == c.Z || b.Z == c.Z) ? kFlatEpsilon : 0;
+    const long double zTop = std::max({a.Z, b.Z, c.Z});
+    const long double zBottom = std::min({a.Z, b.Z, c.Z});
+    if (zTop < level || zBottom > level)
+        return;
+    // An edge lying on the level is drawn by the triangle above it, except at the last level.
+    if (level == zTop && !isLast &&
+        ((a.Z == b.Z && c.Z < zTop) || (a.Z == c.Z && b.Z < zTop) || (b.Z == c.Z && a.Z < zTop)))
+        return;
+    if (zBottom == zTop)
+        return;
+
+    // P on A-B and Q on A-C make the segment, unless both are the corner A;
+    // otherwise the segment runs from A-B (or A-C) to B-C.
+    Crossing p, q, ac;
+    const bool abCrossed = crossing(a, b, level, eps, p);
+    const bool acCrossed = crossing(a, c, level, eps, ac);
+    const bool aToA =
+        abCrossed && acCrossed &&
+        (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
+    if (aToA) {
+        q = ac;
+    } else {
+        if (!abCrossed || acCrossed) {
+            if (!acCrossed)
+                return;
+            p = ac;
+        }
+        if (!crossing(b, c, level, eps, q))
+            return;
+    }
+    if (std::fabs(p.x - q.x) < kShortSegment && std::fabs(p.y - q.y) < kShortSegment)
+        return;
+    pieces.push_back(tSegmento{static_cast<double>(p.x), static_cast<double>(p.y),
+                               static_cast<double>(q.x), static_cast<double>(q.y), 0});
+}
+
+} // namespace
+
 void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow,
                          tSegmentos& pieces)
 {
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
         TTriangle& tri = store.Triangle[t];
-        const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2],
-                      &c = store.Vertex[tri.P3];
-        if (markBelow && level > c.Z)
+        if (markBelow && level > store.Vertex[tri.P3].Z)
             tri.Removed = 1; // wholly below this and every later level
         if (tri.Removed != 0)
             continue;
-        if (level < a.Z)
+        if (level < store.Vertex[tri.P1].Z)
             break; // every later triangle starts higher
-        if (a.X == b.X && a.X == c.X && a.Y == b.Y && a.Y == c.Y)
-            continue;
-        const long double eps = (a.Z == b.Z || a.Z == c.Z || b.Z == c.Z) ? kFlatEpsilon : 0;
-        const long double zTop = std::max({a.Z, b.Z, c.Z});
-        const long double zBottom = std::min({a.Z, b.Z, c.Z});
-        if (zTop < level || zBottom > level)
-            continue;
-        // An edge lying on the level is drawn by the triangle above it, except at the last level.
-        if (level == zTop && !isLast &&
-            ((a.Z == b.Z && c.Z < zTop) || (a.Z == c.Z && b.Z < zTop) ||
-             (b.Z == c.Z && a.Z < zTop)))
-            continue;
-        if (zBottom == zTop)
-            continue;
-
-        // P on A-B and Q on A-C make the segment, unless both are the corner A;
-        // otherwise the segment runs from A-B (or A-C) to B-C.
-        Crossing p, q, ac;
-        const bool abCrossed = crossing(a, b, level, eps, p);
-        const bool acCrossed = crossing(a, c, level, eps, ac);
-        const bool aToA =
-            abCrossed && acCrossed &&
-            (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
-        if (aToA) {
-            q = ac;
-        } else {
-            if (!abCrossed || acCrossed) {
-                if (!acCrossed)
-                    continue;
-                p = ac;
-            }
-            if (!crossing(b, c, level, eps, q))
-                continue;
-        }
-        if (std::fabs(p.x - q.x) < kShortSegment && std::fabs(p.y - q.y) < kShortSegment)
-            continue;
-        pieces.push_back(tSegmento{static_cast<double>(p.x), static_cast<double>(p.y),
-                                   static_cast<double>(q.x), static_cast<double>(q.y), 0});
+        cutTriangle(store, tri, level, isLast, pieces);
     }
+}
+
+LevelCutter::LevelCutter(TDelaunay& store) : store_(store)
+{
+    live_.reserve(static_cast<std::size_t>(std::max(store.TriangleCount, 0)));
+    for (std::int32_t t = 1; t <= store.TriangleCount; ++t)
+        live_.push_back(t);
+}
+
+void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces)
+{
+    std::size_t kept = 0, i = 0;
+    for (; i < live_.size(); ++i) {
+        const std::int32_t t = live_[i];
+        TTriangle& tri = store_.Triangle[t];
+        if (markBelow && level > store_.Vertex[tri.P3].Z)
+            tri.Removed = 1;
+        if (tri.Removed != 0)
+            continue; // out of play for good
+        if (level < store_.Vertex[tri.P1].Z)
+            break;
+        live_[kept++] = t;
+        cutTriangle(store_, tri, level, isLast, pieces);
+    }
+    // The triangles above this level stay as they are.
+    const auto rest = live_.begin() + static_cast<std::ptrdiff_t>(i);
+    kept = static_cast<std::size_t>(
+        std::copy(rest, live_.end(), live_.begin() + static_cast<std::ptrdiff_t>(kept)) -
+        live_.begin());
+    live_.resize(kept);
 }
 
 void ChainSegments(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)

@@ -48,6 +48,20 @@ bool IsMasterLevel(long double level, long double masterInterval);
 void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow,
                          tSegmentos& pieces);
 
+// CutTrianglesAtLevel level after level, with the same pieces in the same
+// order, visiting only the triangles still in play: one removed, or wholly
+// below a level when `markBelow` marks it, is never looked at again. Make it
+// after the triangles are sorted by Z.
+class LevelCutter {
+public:
+    explicit LevelCutter(TDelaunay& store);
+    void cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces);
+
+private:
+    TDelaunay& store_;
+    std::vector<std::int32_t> live_; // in triangle order
+};
+
 // Turns each piece so that X1 <= X2 and sorts the pieces by X1, with the
 // store's quicksort (so equal keys keep the order the CAD side has seen).
 void SortPiecesByX(tSegmentos& pieces);

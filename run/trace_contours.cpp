@@ -27,7 +27,7 @@ struct TracedLevel {
 };
 
 // Cuts and chains level k; nothing once the run has been cancelled.
-std::optional<TracedLevel> traceLevel(Program& program, std::int32_t k)
+std::optional<TracedLevel> traceLevel(Program& program, LevelCutter& cutter, std::int32_t k)
 {
     const RunSettings& settings = program.Settings;
     TDelaunay& store = program.store;
@@ -45,17 +45,17 @@ std::optional<TracedLevel> traceLevel(Program& program, std::int32_t k)
         traced.layer = trimBlanks(name).empty() ? settings.AuxLayer : name;
     }
     tSegmentos pieces;
-    CutTrianglesAtLevel(store, level, level == program.ContourLevels[program.ContourLevelCount],
-                        !program.AutoMode, pieces);
+    cutter.cut(level, level == program.ContourLevels[program.ContourLevelCount], !program.AutoMode,
+               pieces);
     if (!pieces.empty())
         ChainSegments(pieces, store.OriginX, store.OriginY, traced.curves);
     return traced;
 }
 
-std::optional<TracedLevel> timedTraceLevel(Program& program, std::int32_t k)
+std::optional<TracedLevel> timedTraceLevel(Program& program, LevelCutter& cutter, std::int32_t k)
 {
     const StageClock clock(&program.Times, kStageTracing);
-    return traceLevel(program, k);
+    return traceLevel(program, cutter, k);
 }
 
 } // namespace
@@ -77,9 +77,11 @@ void TraceContours(Program& program)
 
     progress.range(0, program.ContourLevelCount);
     progress.status("Classificando Modelo Digital . . .");
+    std::optional<LevelCutter> cutter;
     {
         const StageClock clock(&program.Times, kStageTracing);
         store.SortTrianglesByZ(1, store.TriangleCount);
+        cutter.emplace(store);
     }
     progress.status("Desenhando Curvas de Nível . . .");
 
@@ -107,7 +109,7 @@ void TraceContours(Program& program)
     if (!program.SimplifyButtonUsed && !splines) {
         // Level by level: a level's curves are written before the next is cut.
         for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
-            std::optional<TracedLevel> traced = timedTraceLevel(program, k);
+            std::optional<TracedLevel> traced = timedTraceLevel(program, *cutter, k);
             if (!traced)
                 break;
             if (!traced->curves.empty())
@@ -120,7 +122,7 @@ void TraceContours(Program& program)
         // written after.
         std::vector<TracedLevel> levels;
         for (std::int32_t k = 1; k <= program.ContourLevelCount; ++k) {
-            std::optional<TracedLevel> traced = timedTraceLevel(program, k);
+            std::optional<TracedLevel> traced = timedTraceLevel(program, *cutter, k);
             if (!traced)
                 break;
             if (!traced->curves.empty())

@@ -323,6 +323,38 @@ tCurveList literalChaining(tSegmentos pieces, LD originX, LD originY)
     return curves;
 }
 
+// Level after level, the cutter that keeps only the triangles in play cuts
+// the pieces the whole scan cuts, in the same order, and marks the same
+// triangles; levels on whole metres meet corners and flat triangles too.
+TEST(LevelCutter, CutsWhatTheWholeScanCuts)
+{
+    for (const bool grid : {false, true})
+        for (const bool markBelow : {true, false}) {
+            Surface a = makeSurface(grid, 21), b = makeSurface(grid, 21);
+            TDelaunay &whole = *a.store, &live = *b.store;
+            whole.SortTrianglesByZ(1, whole.TriangleCount);
+            live.SortTrianglesByZ(1, live.TriangleCount);
+            // A few triangles already out of the surface, as filtering leaves them.
+            for (std::int32_t t = 3; t <= live.TriangleCount; t += 17)
+                whole.Triangle[t].Removed = live.Triangle[t].Removed = 1;
+            LevelCutter cutter(live);
+            for (LD level = 89; level <= 113; level += 0.5L) {
+                tSegmentos expected, cut;
+                CutTrianglesAtLevel(whole, level, level >= 113, markBelow, expected);
+                cutter.cut(level, level >= 113, markBelow, cut);
+                ASSERT_EQ(cut.size(), expected.size()) << static_cast<double>(level);
+                for (std::size_t k = 0; k < cut.size(); ++k) {
+                    EXPECT_EQ(cut[k].X1, expected[k].X1);
+                    EXPECT_EQ(cut[k].Y1, expected[k].Y1);
+                    EXPECT_EQ(cut[k].X2, expected[k].X2);
+                    EXPECT_EQ(cut[k].Y2, expected[k].Y2);
+                }
+            }
+            for (std::int32_t t = 1; t <= whole.TriangleCount; ++t)
+                ASSERT_EQ(live.Triangle[t].Removed, whole.Triangle[t].Removed) << t;
+        }
+}
+
 TEST(ChainSegments, GreedyPassMatchesTheLiteralScan)
 {
     for (unsigned seed : {11u, 12u}) {
