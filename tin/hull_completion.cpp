@@ -13,6 +13,7 @@
 #include "tin/predicates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -68,16 +69,34 @@ struct Filler {
 
 void TDelaunay::completeHull(std::int32_t& count)
 {
-    // Border edges of the surface, directed so that the surface lies on their left.
-    std::map<std::pair<std::int32_t, std::int32_t>, int> uses;
+    // Border edges of the surface (edges of one triangle only), directed so
+    // that the surface lies on their left. Edges are sorted as numbers, lower
+    // point first: a million-point surface has six million edge uses.
+    const auto key = [](std::int32_t p, std::int32_t q) {
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(p, q))) << 32 |
+               static_cast<std::uint32_t>(std::max(p, q));
+    };
+    std::vector<std::uint64_t> edges;
+    edges.reserve(static_cast<std::size_t>(std::max(count, 0)) * 3);
     for (std::int32_t t = 1; t <= count; ++t) {
         const TTriangle& tri = Triangle[t];
         if (tri.Removed != 0)
             continue;
-        const std::int32_t c[3] = {tri.P1, tri.P2, tri.P3};
-        for (int e = 0; e < 3; ++e)
-            ++uses[{std::min(c[e], c[(e + 1) % 3]), std::max(c[e], c[(e + 1) % 3])}];
+        edges.push_back(key(tri.P1, tri.P2));
+        edges.push_back(key(tri.P2, tri.P3));
+        edges.push_back(key(tri.P3, tri.P1));
     }
+    std::sort(edges.begin(), edges.end());
+    std::vector<std::uint64_t> single;
+    for (std::size_t i = 0; i < edges.size();) {
+        std::size_t j = i + 1;
+        while (j < edges.size() && edges[j] == edges[i])
+            ++j;
+        if (j == i + 1)
+            single.push_back(edges[i]);
+        i = j;
+    }
+    std::vector<std::uint64_t>().swap(edges);
     std::map<std::int32_t, std::int32_t> next;
     for (std::int32_t t = 1; t <= count; ++t) {
         const TTriangle& tri = Triangle[t];
@@ -88,7 +107,7 @@ void TDelaunay::completeHull(std::int32_t& count)
         const std::int32_t v[3] = {tri.P1, ccw ? tri.P2 : tri.P3, ccw ? tri.P3 : tri.P2};
         for (int e = 0; e < 3; ++e) {
             const std::int32_t p = v[e], q = v[(e + 1) % 3];
-            if (uses[{std::min(p, q), std::max(p, q)}] == 1) {
+            if (std::binary_search(single.begin(), single.end(), key(p, q))) {
                 if (next.count(p))
                     return; // a border that touches itself: leave it as it is
                 next[p] = q;
