@@ -1,6 +1,7 @@
 #include "contour/spline_crossings.h"
 
 #include "base/number_forms.h"
+#include "base/progress.h"
 #include "contour/spline_curve.h"
 
 #include <algorithm>
@@ -557,7 +558,7 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                                                   const std::vector<std::vector<bool>>& drawn,
                                                   const SplineForm& form,
                                                   std::vector<std::vector<SplineCurve>>& splines,
-                                                  bool reference)
+                                                  bool reference, Progress* progress)
 {
     CrossingFreeSplinesReport report;
     std::vector<Curve> curves;
@@ -576,6 +577,11 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
             c.heldInRound.assign(c.Q.size(), 0);
             build(c, form);
             curves.push_back(std::move(c));
+            // A curve of a million-point survey takes a while to flatten.
+            if (progress && progress->poll()) {
+                report.cancelled = true;
+                return report;
+            }
         }
     }
 
@@ -588,6 +594,10 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
     inOrder(crossings);
     std::vector<Kept> kept(curves.size());
     for (int round = 0; !crossings.empty(); ++round) {
+        if (progress && progress->poll()) {
+            report.cancelled = true;
+            return report;
+        }
         std::vector<bool> changed(curves.size(), false);
         const bool giveUp = round >= kMaxRounds;
         const auto polyline = [&](std::int32_t ci) {

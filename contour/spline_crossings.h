@@ -44,6 +44,7 @@ struct CrossingFreeSplinesReport {
     std::int32_t curvesHeld = 0;        // curves that got extra points
     std::int64_t extraPoints = 0;       // points added to them
     std::int32_t curvesAsPolylines = 0; // curves written as traced
+    bool cancelled = false;             // the run was cancelled: `splines` is not to be written
 };
 
 // levels[k] is the curves of one level, in the order the writer takes them;
@@ -54,11 +55,14 @@ struct CrossingFreeSplinesReport {
 // A curve that got points is rebuilt whole, but only the knot intervals whose
 // pieces changed are tested again. `reference` retests them all: the
 // straightforward check that the tests hold the incremental one to.
+// `progress`, when given, is polled after each curve is first made and before
+// each round; on cancel the check stops where it is.
 CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurveList*>& levels,
                                                   const std::vector<std::vector<bool>>& drawn,
                                                   const SplineForm& form,
                                                   std::vector<std::vector<SplineCurve>>& splines,
-                                                  bool reference = false);
+                                                  bool reference = false,
+                                                  Progress* progress = nullptr);
 
 // The pieces a curve is tested with, per knot interval; the tests that read
 // drawings evaluate them the same way.

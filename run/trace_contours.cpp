@@ -151,7 +151,7 @@ void TraceContours(Program& program)
             program.SplineReport = MakeCrossingFreeSplines(
                 curves, drawn,
                 SplineFormFor(style.kind == CurveKind::ControlPointSpline, style.smoothingDegree),
-                decided);
+                decided, false, &progress);
         }
         if (!program.Cancelled())
             for (std::size_t k = 0; k < levels.size() && !progress.poll(); ++k)

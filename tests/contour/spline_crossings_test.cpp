@@ -1,5 +1,6 @@
 #include "contour/spline_crossings.h"
 
+#include "base/progress.h"
 #include "contour/spline_curve.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,44 @@ TEST(CrossingFreeSplines, IncrementalCheckMatchesTheReference)
                     }
                 }
         }
+}
+
+// "Cancelar" during the check: it polls as it makes the curves and before
+// every round, and stops at the first poll that says the run is cancelled.
+TEST(CrossingFreeSplines, StopsWhenTheRunIsCancelled)
+{
+    struct CountingProgress final : Progress {
+        int polls = 0, cancelAt = 0;
+        void status(const std::string&) override {}
+        void range(int, int) override {}
+        void position(int) override {}
+        bool poll() override { return ++polls == cancelAt; }
+    };
+    const std::vector<tCurveList> rings = knollRings();
+    std::vector<const tCurveList*> levels;
+    std::vector<std::vector<bool>> drawn;
+    for (const tCurveList& ring : rings) {
+        levels.push_back(&ring);
+        drawn.push_back({true});
+    }
+    const SplineForm form = SplineFormFor(true, kSmoothestSmoothing);
+    std::vector<std::vector<SplineCurve>> splines;
+    CountingProgress whole;
+    const CrossingFreeSplinesReport done =
+        MakeCrossingFreeSplines(levels, drawn, form, splines, false, &whole);
+    EXPECT_FALSE(done.cancelled);
+    EXPECT_GT(done.crossingsFound, 0);
+    // Once per curve, then once per round: cancel in the first round.
+    ASSERT_GT(whole.polls, static_cast<int>(rings.size()));
+    for (const int at : {1, static_cast<int>(rings.size()) + 1}) {
+        CountingProgress cancelling;
+        cancelling.cancelAt = at;
+        const CrossingFreeSplinesReport report =
+            MakeCrossingFreeSplines(levels, drawn, form, splines, false, &cancelling);
+        EXPECT_TRUE(report.cancelled) << at;
+        EXPECT_EQ(cancelling.polls, at);
+        EXPECT_EQ(report.curvesHeld, 0);
+    }
 }
 
 } // namespace
