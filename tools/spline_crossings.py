@@ -74,19 +74,18 @@ def crossings(curves):
     """curves: list of (level index, points). Returns (within, between):
     pieces of one level or of neighbouring levels that cross inside both,
     farther than TOUCHING from every end of the two pieces."""
-    p1, p2, level, curve = [], [], [], []
-    for c, (lv, pts) in enumerate(curves):
+    p1, p2, level = [], [], []
+    for lv, pts in curves:
         a = np.asarray(pts, dtype=float)
         if len(a) < 2:
             continue
         p1.append(a[:-1])
         p2.append(a[1:])
         level.append(np.full(len(a) - 1, lv))
-        curve.append(np.full(len(a) - 1, c))
     if not p1:
         return 0, 0
     p1, p2 = np.concatenate(p1), np.concatenate(p2)
-    level, curve = np.concatenate(level), np.concatenate(curve)
+    level = np.concatenate(level)
     lo, hi = np.minimum(p1, p2), np.maximum(p1, p2)
     # Cells of twice the median piece: contours of steep ground run closer
     # than their longer pieces, and larger cells would pair every neighbour.

@@ -214,6 +214,18 @@ double distanceToPolyline(Vec2 p, const std::vector<tPonto>& polyline)
     return best;
 }
 
+// Levels for the check, every curve of them drawn.
+struct DrawnLevels {
+    std::vector<const tCurveList*> levels;
+    std::vector<std::vector<bool>> drawn;
+
+    void add(const tCurveList& level)
+    {
+        levels.push_back(&level);
+        drawn.emplace_back(level.size(), true);
+    }
+};
+
 // Closed contours of a knoll around a star of ridges, as a coarse TIN traces
 // them: every other one has its tips cut flat, and the smooth curve of the
 // sharp one outside it cuts its tips deeper, through the flat ones.
@@ -252,12 +264,10 @@ std::vector<tCurveList> knollRings()
 TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
 {
     const std::vector<tCurveList> rings = knollRings();
-    std::vector<const tCurveList*> levels;
-    std::vector<std::vector<bool>> drawn;
-    for (const tCurveList& ring : rings) {
-        levels.push_back(&ring);
-        drawn.push_back({true});
-    }
+    DrawnLevels all;
+    for (const tCurveList& ring : rings)
+        all.add(ring);
+    const auto& [levels, drawn] = all;
     std::int64_t found[2] = {0, 0};
     for (const bool controlPoints : {true, false})
         for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
@@ -298,17 +308,13 @@ TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
 TEST(CrossingFreeSplines, IncrementalCheckMatchesTheReference)
 {
     const std::vector<tCurveList> rings = knollRings();
-    std::vector<const tCurveList*> levels;
-    std::vector<std::vector<bool>> drawn;
-    for (const tCurveList& ring : rings) {
-        levels.push_back(&ring);
-        drawn.push_back({true});
-    }
+    DrawnLevels all;
+    for (const tCurveList& ring : rings)
+        all.add(ring);
+    const auto& [levels, drawn] = all;
     for (const Scene& scene : kScenes) {
-        levels.push_back(&scene.lower);
-        levels.push_back(&scene.upper);
-        drawn.push_back({true});
-        drawn.push_back({true, true});
+        all.add(scene.lower);
+        all.add(scene.upper);
     }
     for (const bool controlPoints : {true, false})
         for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
@@ -349,12 +355,10 @@ TEST(CrossingFreeSplines, StopsWhenTheRunIsCancelled)
         bool poll() override { return ++polls == cancelAt; }
     };
     const std::vector<tCurveList> rings = knollRings();
-    std::vector<const tCurveList*> levels;
-    std::vector<std::vector<bool>> drawn;
-    for (const tCurveList& ring : rings) {
-        levels.push_back(&ring);
-        drawn.push_back({true});
-    }
+    DrawnLevels all;
+    for (const tCurveList& ring : rings)
+        all.add(ring);
+    const auto& [levels, drawn] = all;
     const SplineForm form = SplineFormFor(true, kSmoothestSmoothing);
     std::vector<std::vector<SplineCurve>> splines;
     CountingProgress whole;
