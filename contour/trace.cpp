@@ -64,23 +64,42 @@ public:
 
     // The lowest untaken piece above `after` with an end within the
     // tolerance of the absolute point p; sets `secondEnd` when only its
-    // second end meets. 0 when there is none.
-    std::int32_t next(const tPonto& p, std::int32_t after, bool& secondEnd) const
+    // second end meets. 0 when there is none. Where an untaken piece ends
+    // exactly at (rx, ry), the relative position p was made from, only such
+    // pieces count: the neighbouring triangle computes the crossing on their
+    // shared edge bit for bit alike, while a level passing within a
+    // millimetre of a corner puts the crossings of the corner's other edges
+    // within the tolerance too, and taking one of those doubles the curve back.
+    std::int32_t next(const tPonto& p, double rx, double ry, std::int32_t after,
+                      bool& secondEnd) const
     {
-        const double rx = static_cast<double>(p.X - originX_);
-        const double ry = static_cast<double>(p.Y - originY_);
         const std::int64_t cx = cell(rx), cy = cell(ry);
-        std::int32_t best = 0;
+        std::int32_t best = 0, bestExact = 0;
+        bool anyExact = false;
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
                 const auto it = cells_.find(pack(cx + dx, cy + dy));
                 if (it == cells_.end())
                     continue;
-                for (std::int32_t s : it->second)
-                    if (s > after && (best == 0 || s < best) && piece(s).Taken == 0 &&
+                for (std::int32_t s : it->second) {
+                    const tSegmento& l = piece(s);
+                    if (l.Taken != 0)
+                        continue;
+                    if ((l.X1 == rx && l.Y1 == ry) || (l.X2 == rx && l.Y2 == ry)) {
+                        anyExact = true;
+                        if (s > after && (bestExact == 0 || s < bestExact))
+                            bestExact = s;
+                    }
+                    if (s > after && (best == 0 || s < best) &&
                         (meetsEnd(p, s, false) || meetsEnd(p, s, true)))
                         best = s;
+                }
             }
+        if (anyExact) {
+            const tSegmento& l = piece(bestExact == 0 ? 1 : bestExact);
+            secondEnd = !(l.X1 == rx && l.Y1 == ry);
+            return bestExact;
+        }
         if (best != 0)
             secondEnd = !meetsEnd(p, best, false);
         return best;
@@ -142,25 +161,32 @@ void ChainGreedy(tSegmentos& pieces, long double originX, long double originY, t
             continue;
         tPontos curve;
         curve.Pontos.push_back(absolute(originX, originY, start.X1, start.Y1));
+        double rx = start.X1, ry = start.Y1; // the curve's last point, relative
         bool second = false;
-        for (std::int32_t j = index.next(curve.Pontos.back(), 0, second); j != 0;
-             j = index.next(curve.Pontos.back(), j, second)) {
+        for (std::int32_t j = index.next(curve.Pontos.back(), rx, ry, 0, second); j != 0;
+             j = index.next(curve.Pontos.back(), rx, ry, j, second)) {
             tSegmento& l = pieces[static_cast<std::size_t>(j) - 1];
-            curve.Pontos.push_back(second ? absolute(originX, originY, l.X1, l.Y1)
-                                          : absolute(originX, originY, l.X2, l.Y2));
+            rx = second ? l.X1 : l.X2;
+            ry = second ? l.Y1 : l.Y2;
+            curve.Pontos.push_back(absolute(originX, originY, rx, ry));
             l.Taken = 1;
         }
         curves.push_back(std::move(curve));
     }
 }
 
+namespace {
+
+bool sameEnd(const tPonto& a, const tPonto& b)
+{
+    return a.X == b.X && a.Y == b.Y;
+}
+
 // Whole passes until one joins nothing; each pair is tried in four ways, in
 // order, on the curves as the earlier ways left them.
-void JoinCurvePieces(tCurveList& curves)
+template <class Meets> void joinPasses(tCurveList& curves, const Meets& meets)
 {
     const std::size_t n = curves.size();
-    if (n <= 1)
-        return;
     bool merged;
     do {
         merged = false;
@@ -194,6 +220,19 @@ void JoinCurvePieces(tCurveList& curves)
                 }
             }
     } while (merged);
+}
+
+} // namespace
+
+// Ends that are the same point join first, as in the greedy pass: ends that
+// are merely within the tolerance may belong to crossings round a corner the
+// level grazes.
+void JoinCurvePieces(tCurveList& curves)
+{
+    if (curves.size() <= 1)
+        return;
+    joinPasses(curves, sameEnd);
+    joinPasses(curves, meets);
 }
 
 long double LevelTableStart(long double elevationMin, long double masterInterval)

@@ -379,6 +379,52 @@ TEST(ChainSegments, GreedyPassMatchesTheLiteralScan)
     }
 }
 
+TEST(ChainSegments, ALevelGrazingACornerGoesRoundItInOrder)
+{
+    // A level 0.4 mm above a corner, whose six neighbours stand a metre higher
+    // all round: the curve is a hexagon 0.4 mm across, every crossing within
+    // the millimetre chaining tolerance of every other. It must still go round
+    // edge after edge, never back and forth across the corner.
+    for (int start = 0; start < 6; ++start) {
+        TDelaunay st;
+        st.AllocateArrays(10);
+        st.Reset();
+        st.SetOrigin(660000, 7196000);
+        st.MaxDistance = 500000;
+        st.AddPoint(10, 10, 100.0001);
+        for (int k = 0; k < 6; ++k) {
+            const double a = (start + k) * std::acos(-1.0) / 3;
+            st.AddPoint(10 + std::cos(a), 10 + std::sin(a), 101.0001 + 0.001 * k);
+        }
+        NoProgress none;
+        st.Triangulate(none);
+        st.SortTrianglesByZ(1, st.TriangleCount);
+        tSegmentos pieces;
+        CutTrianglesAtLevel(st, 100.0005L, false, false, pieces);
+        ASSERT_EQ(pieces.size(), 6u);
+        tCurveList curves;
+        ChainSegments(pieces, st.OriginX, st.OriginY, curves);
+        std::vector<tPonto> ring;
+        for (const auto& c : curves)
+            if (!c.Pontos.empty()) {
+                ASSERT_TRUE(ring.empty()) << "one curve";
+                ring = c.Pontos;
+            }
+        ASSERT_EQ(ring.size(), 7u) << start;
+        EXPECT_EQ(ring.front().X, ring.back().X);
+        EXPECT_EQ(ring.front().Y, ring.back().Y);
+        // Each step turns the same way round the corner, by a sixth of a turn.
+        const double cx = static_cast<double>(st.OriginX + 10),
+                     cy = static_cast<double>(st.OriginY + 10);
+        for (std::size_t k = 1; k < ring.size(); ++k) {
+            const double a0 = std::atan2(ring[k - 1].Y - cy, ring[k - 1].X - cx);
+            const double a1 = std::atan2(ring[k].Y - cy, ring[k].X - cx);
+            const double turn = std::remainder(a1 - a0, 2 * std::acos(-1.0));
+            EXPECT_NEAR(std::fabs(turn), std::acos(-1.0) / 3, 1e-3) << start << " " << k;
+        }
+    }
+}
+
 TEST(JoinCurvePieces, JoinsReversedAndBackwardPieces)
 {
     // A closed square traced in four pieces, two of them backwards.
