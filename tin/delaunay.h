@@ -139,6 +139,10 @@ public:
     // Set by "Cancelar"; the store's long loops stop at their next check point.
     std::atomic<bool> Cancelled{false};
     StageTimes* Times = nullptr; // where Triangulate reports its stages' times, when set
+    // Tests and the bench only: triangulate with the plain sweep the fast
+    // insertion is checked against. It refuses relative coordinates beyond
+    // 100 km, as its bounding rectangle needs.
+    bool ReferenceTriangulation = false;
 
     // Work arrays of break-line enforcement. Complete is parallel to Triangle
     // (1 = the triangle no longer matters for the remaining segments) and
@@ -221,8 +225,25 @@ private:
     // Makes Triangle slot `slot` writable, growing Triangle, Vizinhos and a
     // live Complete when it lies at or beyond TriangleCapacity.
     void reserveTriangleSlot(std::int64_t slot);
+    // The smallest and largest X and Y of points 1..n.
+    struct Extent {
+        double minX, maxX, minY, maxY;
+    };
+    Extent pointExtent(std::int32_t n) const;
+    // Moves the data so that points 1..n have non-negative coordinates.
+    void shiftPointsToNonNegative(std::int32_t n);
+    // The triangulation: points 1..n (sorted by X, duplicates skipped) into
+    // Triangle 1..count, clockwise; returns count, or -1 when the points lie
+    // on one line.
+    std::int32_t insertPointsWalking(std::int32_t n, Progress& progress);
+    // The sweep over a super-rectangle, then completion to the convex hull:
+    // the reference the walking one is held to.
     std::int32_t insertPoints(std::int32_t n, Progress& progress);
     void completeHull(std::int32_t& count);
+    // Puts triangles 1..count in an order that depends only on which
+    // triangles there are, not on how they were made: corners clockwise from
+    // the lowest point number, triangles by their corners' numbers.
+    void orderTrianglesCanonically(std::int32_t count);
     // Counts the items of a long loop; every `step` items it polls for input
     // and moves the progress bar on. advance() is false once the run has been
     // cancelled.

@@ -58,7 +58,6 @@ struct Filler {
         if (count + 1 >= store.TriangleCapacity)
             throw InternalError("Triangulate: more triangles than the store holds.");
         ++count;
-        // Clockwise, as every triangle of the insertion.
         store.Triangle[count] = TTriangle{chain[i], chain[j], chain[best], 0};
         fill(i, best);
         fill(best, j);

@@ -142,6 +142,42 @@ double incircleExact(double ax, double ay, double bx, double by, double cx, doub
     return sign(det);
 }
 
+// The determinant of incircle when each rounding step of its plain
+// evaluation turns out exact; NaN when one does not.
+double incircleIfExact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                       double dy)
+{
+    bool exact = true;
+    const auto sub = [&](double a, double b) {
+        double x, y;
+        twoSum(a, -b, x, y);
+        exact = exact && y == 0;
+        return x;
+    };
+    const auto add = [&](double a, double b) {
+        double x, y;
+        twoSum(a, b, x, y);
+        exact = exact && y == 0;
+        return x;
+    };
+    const auto mul = [&](double a, double b) {
+        double x, y;
+        twoProduct(a, b, x, y);
+        exact = exact && y == 0;
+        return x;
+    };
+    const double adx = sub(ax, dx), bdx = sub(bx, dx), cdx = sub(cx, dx);
+    const double ady = sub(ay, dy), bdy = sub(by, dy), cdy = sub(cy, dy);
+    const double alift = add(mul(adx, adx), mul(ady, ady));
+    const double blift = add(mul(bdx, bdx), mul(bdy, bdy));
+    const double clift = add(mul(cdx, cdx), mul(cdy, cdy));
+    const double a = mul(alift, sub(mul(bdx, cdy), mul(cdx, bdy)));
+    const double b = mul(blift, sub(mul(cdx, ady), mul(adx, cdy)));
+    const double c = mul(clift, sub(mul(adx, bdy), mul(bdx, ady)));
+    const double det = add(add(a, b), c);
+    return exact ? det : std::numeric_limits<double>::quiet_NaN();
+}
+
 } // namespace
 
 double orient2d(double ax, double ay, double bx, double by, double cx, double cy)
@@ -174,6 +210,12 @@ double incircle(double ax, double ay, double bx, double by, double cx, double cy
     const double bound = kInCircleBound * permanent;
     if (det > bound || -det > bound)
         return det;
+    // Points on a grid of binary fractions (whole metres, half metres) are
+    // often exactly on one circle: there every step above is often exact,
+    // which error-free transformations confirm at a fraction of the cost of
+    // the expansions.
+    if (const double exact = incircleIfExact(ax, ay, bx, by, cx, cy, dx, dy); !std::isnan(exact))
+        return exact;
     return incircleExact(ax, ay, bx, by, cx, cy, dx, dy);
 }
 

@@ -14,13 +14,18 @@
 #include "tin/delaunay.h"
 #include "tin/predicates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace dtm {
 namespace {
 
-constexpr double kCoordinateLimit = 100000;     // metres; larger relative values are refused
+constexpr double kCoordinateLimit = 100000; // metres; larger relative values are refused
+// Relative coordinates up to this keep millimetres in a double (its spacing
+// there is 0.12 mm), whatever the survey's extent.
+constexpr double kExtentLimit = 1e12;
 constexpr double kSuperMargin = 100000;         // metres around the points
 constexpr double kDuplicateDistance = 1e-6;     // metres
 constexpr long double kReliableCondition = 1e8; // above: the circle is too ill-conditioned to prune
@@ -184,14 +189,55 @@ struct TDelaunay::Insertion {
 void TDelaunay::MarkDuplicatePoints(std::int32_t lo, std::int32_t hi)
 {
     checkPointRange(lo, hi, "MarkDuplicatePoints");
-    for (std::int32_t a = lo; a < hi; ++a) {
-        if (Vertex[a].Skip != 0 || !(std::fabs(Vertex[a].X - Vertex[a + 1].X) < kDuplicateDistance))
-            continue;
-        for (std::int32_t i = a + 1;
-             i <= hi && std::fabs(Vertex[a].X - Vertex[i].X) <= kDuplicateDistance; ++i)
-            if (std::fabs(Vertex[a].X - Vertex[i].X) < kDuplicateDistance &&
-                std::fabs(Vertex[a].Y - Vertex[i].Y) < kDuplicateDistance)
-                Vertex[i].Skip = 1;
+    // Point a marks every later point nearer than the distance in X and in Y,
+    // unless a itself was marked first. Only points in one run of X values
+    // spaced no wider than the distance can meet; on a grid such a run is a
+    // whole column, searched by Y instead of point by point.
+    std::vector<std::int32_t> byY;
+    std::vector<std::int32_t> rank;
+    for (std::int32_t first = lo; first <= hi;) {
+        std::int32_t last = first;
+        while (last < hi && std::fabs(Vertex[last + 1].X - Vertex[last].X) <= kDuplicateDistance)
+            ++last;
+        if (last - first < 32) {
+            for (std::int32_t a = first; a < last; ++a) {
+                if (Vertex[a].Skip != 0)
+                    continue;
+                for (std::int32_t i = a + 1;
+                     i <= last && std::fabs(Vertex[a].X - Vertex[i].X) <= kDuplicateDistance; ++i)
+                    if (std::fabs(Vertex[a].X - Vertex[i].X) < kDuplicateDistance &&
+                        std::fabs(Vertex[a].Y - Vertex[i].Y) < kDuplicateDistance)
+                        Vertex[i].Skip = 1;
+            }
+        } else {
+            byY.resize(static_cast<std::size_t>(last - first + 1));
+            for (std::int32_t p = first; p <= last; ++p)
+                byY[static_cast<std::size_t>(p - first)] = p;
+            std::sort(byY.begin(), byY.end(), [this](std::int32_t p, std::int32_t q) {
+                return Vertex[p].Y < Vertex[q].Y || (Vertex[p].Y == Vertex[q].Y && p < q);
+            });
+            rank.resize(byY.size());
+            for (std::size_t k = 0; k < byY.size(); ++k)
+                rank[static_cast<std::size_t>(byY[k] - first)] = static_cast<std::int32_t>(k);
+            const auto near = [this](std::int32_t a, std::int32_t i) {
+                return std::fabs(Vertex[a].X - Vertex[i].X) < kDuplicateDistance &&
+                       std::fabs(Vertex[a].Y - Vertex[i].Y) < kDuplicateDistance;
+            };
+            for (std::int32_t a = first; a < last; ++a) {
+                if (Vertex[a].Skip != 0)
+                    continue;
+                const auto k = static_cast<std::size_t>(rank[static_cast<std::size_t>(a - first)]);
+                for (std::size_t j = k + 1;
+                     j < byY.size() && Vertex[byY[j]].Y - Vertex[a].Y < kDuplicateDistance; ++j)
+                    if (byY[j] > a && near(a, byY[j]))
+                        Vertex[byY[j]].Skip = 1;
+                for (std::size_t j = k;
+                     j-- > 0 && Vertex[a].Y - Vertex[byY[j]].Y < kDuplicateDistance;)
+                    if (byY[j] > a && near(a, byY[j]))
+                        Vertex[byY[j]].Skip = 1;
+            }
+        }
+        first = last + 1;
     }
 }
 
@@ -204,24 +250,8 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n, Progress& progress)
     allocate(ins.first, PointCapacity, "Edges");
     allocate(ins.second, PointCapacity, "Edges");
 
-    // Extents, with the data moved to non-negative coordinates first.
-    double minX, maxX, minY, maxY;
-    for (;;) {
-        minX = minY = kInfinity;
-        maxX = maxY = -kInfinity;
-        for (std::int32_t p = 1; p <= n; ++p) {
-            minX = std::min(minX, Vertex[p].X);
-            maxX = std::max(maxX, Vertex[p].X);
-            minY = std::min(minY, Vertex[p].Y);
-            maxY = std::max(maxY, Vertex[p].Y);
-        }
-        if (minX >= 0 && minY >= 0)
-            break;
-        if (minX < 0)
-            ShiftX(minX);
-        if (minY < 0)
-            ShiftY(minY);
-    }
+    shiftPointsToNonNegative(n);
+    const auto [minX, maxX, minY, maxY] = pointExtent(n);
 
     Vertex[n + 1] = TVertex{minX - kSuperMargin, minY - kSuperMargin, 0, 0};
     Vertex[n + 2] = TVertex{minX - kSuperMargin, maxY + kSuperMargin, 0, 0};
@@ -242,7 +272,8 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n, Progress& progress)
             ins.insert(p);
     }
 
-    // Triangles on the super-rectangle go; triangle 1 stays, marked if it touches it.
+    // Triangles on the super-rectangle go; when no other is left, triangle 1
+    // stays, marked, so that the run finds an empty surface.
     std::int32_t count = ins.count;
     const auto onSuper = [n](const TTriangle& t) { return t.P1 > n || t.P2 > n || t.P3 > n; };
     for (std::int32_t j = 2; j <= count;) {
@@ -255,18 +286,54 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n, Progress& progress)
     }
     for (std::int32_t t = 1; t <= count; ++t)
         Triangle[t].Removed = 0;
-    if (count >= 1 && onSuper(Triangle[1]))
+    if (count >= 2 && onSuper(Triangle[1])) {
+        Triangle[1] = Triangle[count];
+        --count;
+    } else if (count >= 1 && onSuper(Triangle[1])) {
         Triangle[1].Removed = 1;
+    }
     if (!Cancelled)
         completeHull(count);
+    // The hull's notches were filled counter-clockwise; all turn one way now.
+    for (std::int32_t t = 1; t <= count; ++t) {
+        TTriangle& tri = Triangle[t];
+        const TVertex &a = Vertex[tri.P1], &b = Vertex[tri.P2], &c = Vertex[tri.P3];
+        if (tri.Removed == 0 && orient2d(a.X, a.Y, b.X, b.Y, c.X, c.Y) > 0)
+            std::swap(tri.P2, tri.P3);
+    }
     return count;
+}
+
+TDelaunay::Extent TDelaunay::pointExtent(std::int32_t n) const
+{
+    Extent e{kInfinity, -kInfinity, kInfinity, -kInfinity};
+    for (std::int32_t p = 1; p <= n; ++p) {
+        e.minX = std::min(e.minX, Vertex[p].X);
+        e.maxX = std::max(e.maxX, Vertex[p].X);
+        e.minY = std::min(e.minY, Vertex[p].Y);
+        e.maxY = std::max(e.maxY, Vertex[p].Y);
+    }
+    return e;
+}
+
+void TDelaunay::shiftPointsToNonNegative(std::int32_t n)
+{
+    for (;;) {
+        const auto [minX, maxX, minY, maxY] = pointExtent(n);
+        if (minX >= 0 && minY >= 0)
+            return;
+        if (minX < 0)
+            ShiftX(minX);
+        if (minY < 0)
+            ShiftY(minY);
+    }
 }
 
 void TDelaunay::Triangulate(Progress& progress)
 {
+    const double limit = ReferenceTriangulation ? kCoordinateLimit : kExtentLimit;
     if (NextPoint > 3 && PointCapacity > 1 &&
-        (Vertex[1].X > kCoordinateLimit || Vertex[1].Y > kCoordinateLimit ||
-         Vertex[1].Z > kCoordinateLimit))
+        (Vertex[1].X > limit || Vertex[1].Y > limit || Vertex[1].Z > kCoordinateLimit))
         throw SurfaceError(
             "Triangulação não pode ser realizada com valores de coordenadas muito altos.");
     std::int32_t count = 0;
@@ -278,7 +345,13 @@ void TDelaunay::Triangulate(Progress& progress)
             return;
         progress.range(0, kProgressSteps);
         progress.position(1);
-        count = insertPoints(NextPoint - 1, progress);
+        const std::int32_t n = NextPoint - 1;
+        shiftPointsToNonNegative(n);
+        count = ReferenceTriangulation ? -1 : insertPointsWalking(n, progress);
+        if (count < 0) // the sweep also gives the answer for points on one line
+            count = insertPoints(n, progress);
+        if (!Cancelled)
+            orderTrianglesCanonically(count);
         if (!Cancelled && (EnforceLines || EliminateBorders || KeepSorted))
             SortTrianglesByX(1, count);
     }

@@ -591,19 +591,22 @@ TEST(BreakLines, ResultsStayTheSame)
         std::int32_t triangleCount, refilled;
         std::uint64_t fingerprint;
     } cases[] = {
-        {3, false, 1560, 1, 17315003043808289650ull},
-        {21, false, 1556, 0, 5669597251623423203ull},
-        {40, true, 1617, 0, 11576672806631079677ull},
-        {77, false, 1623, 1, 10074331293514995409ull},
+        {3, false, 1559, 1, 17315003043808289650ull},
+        {21, false, 1555, 0, 5669597251623423203ull},
+        {40, true, 1616, 0, 11576672806631079677ull},
+        {77, false, 1637, 2, 4084211733735515444ull},
     };
     for (const auto& c : cases) {
-        RandomSurvey survey(c.seed, 600, 60, kFrames[1]);
-        auto store = load(survey.points, survey.segments, 600 + 5 * 60);
-        store->WideLineSearch = c.wide;
-        store->Triangulate(none);
-        EXPECT_EQ(store->TriangleCount, c.triangleCount) << c.seed;
-        EXPECT_EQ(store->LineOutcome.Refilled, c.refilled) << c.seed;
-        EXPECT_EQ(fingerprint(*store), c.fingerprint) << c.seed;
+        for (bool reference : {false, true}) {
+            RandomSurvey survey(c.seed, 600, 60, kFrames[1]);
+            auto store = load(survey.points, survey.segments, 600 + 5 * 60);
+            store->WideLineSearch = c.wide;
+            store->ReferenceTriangulation = reference;
+            store->Triangulate(none);
+            EXPECT_EQ(store->TriangleCount, c.triangleCount) << c.seed << " " << reference;
+            EXPECT_EQ(store->LineOutcome.Refilled, c.refilled) << c.seed << " " << reference;
+            EXPECT_EQ(fingerprint(*store), c.fingerprint) << c.seed << " " << reference;
+        }
     }
 }
 

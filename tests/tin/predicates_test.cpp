@@ -41,6 +41,12 @@ TEST(InCircle, CocircularAndNearlyCocircularIntegerPoints)
     EXPECT_EQ(incircle(o, o, o + 10, o, o, o + 10, o + 10, o + 10), 0);
     EXPECT_GT(incircle(o, o, o + 10, o, o, o + 10, o + 10, std::nextafter(o + 10, 0.0)), 0);
     EXPECT_LT(incircle(o, o, o + 10, o, o, o + 10, o + 10, std::nextafter(o + 10, 1e9)), 0);
+    // Any rectangle of doubles is exactly cocircular; millimetre values are no
+    // binary fractions, so the products are not exact and the expansions decide.
+    const double x1 = 660123.457, x2 = 660123.557, y1 = 7196000.1, y2 = 7196000.3;
+    EXPECT_EQ(incircle(x1, y1, x2, y1, x1, y2, x2, y2), 0);
+    EXPECT_GT(incircle(x1, y1, x2, y1, x1, y2, x2, std::nextafter(y2, 0.0)), 0);
+    EXPECT_LT(incircle(x1, y1, x2, y1, x1, y2, std::nextafter(x2, 1e9), y2), 0);
 }
 
 TEST(InCircle, AgreesWithIntegerArithmeticOnRandomSmallPoints)

@@ -106,6 +106,31 @@ TEST(Triangulate, RandomDataShapesAreDelaunay)
     }
 }
 
+// Where no four points lie on one circle the Delaunay triangulation is
+// unique: the walking insertion and the sweep it replaced must leave the
+// store exactly alike, triangle order included, since the drawing follows it.
+TEST(Triangulate, TheWalkMakesTheSweepsTriangles)
+{
+    for (const char* name : {"uniform", "clustered", "strip", "duplicates"}) {
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            auto fast = load(shape(name, 1500, seed));
+            auto reference = load(shape(name, 1500, seed));
+            reference->ReferenceTriangulation = true;
+            fast->Triangulate(none);
+            reference->Triangulate(none);
+            ASSERT_EQ(fast->TriangleCount, reference->TriangleCount) << name << " " << seed;
+            for (std::int32_t t = 1; t <= fast->TriangleCount; ++t) {
+                const TTriangle &a = fast->Triangle[t], &b = reference->Triangle[t];
+                ASSERT_TRUE(a.P1 == b.P1 && a.P2 == b.P2 && a.P3 == b.P3 && a.Removed == b.Removed)
+                    << name << " " << seed << " triangle " << t << ": " << a.P1 << " " << a.P2
+                    << " " << a.P3 << " vs " << b.P1 << " " << b.P2 << " " << b.P3;
+            }
+            EXPECT_EQ(fast->OriginX, reference->OriginX);
+            EXPECT_EQ(fast->OriginY, reference->OriginY);
+        }
+    }
+}
+
 TEST(Triangulate, GridsOfCocircularPoints)
 {
     const struct {
@@ -160,6 +185,57 @@ TEST(Triangulate, CoincidentPointsAreSkipped)
     const auto r = checkTriangulation(*store);
     EXPECT_EQ(r.surfaceTriangles, 1);
     EXPECT_TRUE(r.faults.empty()) << describe(r);
+}
+
+// Columns of a grid share their X, so duplicates are searched by Y there:
+// the marks must be those of the plain scan of every later point within the
+// distance in X, chains of near points included (a marks b, so b marks
+// nothing, and c, near b only, stays).
+TEST(Triangulate, DuplicatesInLongColumnsAreThoseOfThePlainScan)
+{
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> pick(0, 9);
+    TDelaunay store;
+    store.AllocateArrays(3000);
+    store.Reset();
+    for (int column = 0; column < 6; ++column)
+        for (int row = 0; row < 400; ++row) {
+            // Columns 0-2 at one X, 3-5 spread within the distance.
+            const double x = 10.0 * (column / 3) + (column < 3 ? 0 : 4e-7 * (column - 3));
+            double y = row;
+            switch (pick(rng)) {
+            case 0:
+                y += 5e-7;
+                break; // near the row's other points
+            case 1:
+                y += 1e-6;
+                break; // exactly the distance: not near
+            case 2:
+                y += 1.5e-6;
+                break; // near only a "+5e-7" point
+            default:
+                break;
+            }
+            store.AddPoint(x, y, row);
+        }
+    const std::int32_t n = store.NextPoint - 1;
+    store.SortPointsByX(1, n);
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(n) + 1, 0);
+    for (std::int32_t a = 1; a < n; ++a) {
+        if (expected[static_cast<std::size_t>(a)] != 0)
+            continue;
+        for (std::int32_t i = a + 1; i <= n; ++i)
+            if (std::fabs(store.Vertex[a].X - store.Vertex[i].X) < 1e-6 &&
+                std::fabs(store.Vertex[a].Y - store.Vertex[i].Y) < 1e-6)
+                expected[static_cast<std::size_t>(i)] = 1;
+    }
+    store.MarkDuplicatePoints(1, n);
+    int marked = 0;
+    for (std::int32_t p = 1; p <= n; ++p) {
+        ASSERT_EQ(store.Vertex[p].Skip, expected[static_cast<std::size_t>(p)]) << p;
+        marked += store.Vertex[p].Skip;
+    }
+    EXPECT_GT(marked, 300);
 }
 
 TEST(Triangulate, TheCoordinateLimitAppliesToTheFirstPoint)
