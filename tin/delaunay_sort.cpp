@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace dtm {
 namespace {
@@ -33,7 +34,7 @@ constexpr double kElevationDifference = 0.01;
 void TDelaunay::SortPointsByX(std::int32_t lo, std::int32_t hi)
 {
     checkPointRange(lo, hi, "SortPointsByX");
-    quickSort(
+    quickSortOnTwoCores(
         lo, hi, [this](std::int32_t i) { return Vertex[i].X; },
         [this](std::int32_t i, std::int32_t j) { std::swap(Vertex[i], Vertex[j]); });
 }
@@ -43,11 +44,20 @@ void TDelaunay::sortTriangles(std::int32_t lo, std::int32_t hi, double TVertex::
                               ZeroFilledArray<Companion>& companion)
 {
     const auto key = [this, coord](std::int32_t p) { return Vertex[p].*coord; };
-    for (std::int32_t t = lo; t <= hi; ++t)
+    if (hi < lo)
+        return;
+    // The keys move with their triangles in an array of their own: the same
+    // comparisons, so the same order, without a lookup of a corner per comparison.
+    std::vector<double> keys(static_cast<std::size_t>(hi - lo + 1));
+    for (std::int32_t t = lo; t <= hi; ++t) {
         orderCorners(Triangle[t], key);
-    quickSort(
-        lo, hi, [&](std::int32_t t) { return key(Triangle[t].P1); },
+        keys[static_cast<std::size_t>(t - lo)] = key(Triangle[t].P1);
+    }
+    quickSortOnTwoCores(
+        lo, hi, [&](std::int32_t t) { return keys[static_cast<std::size_t>(t - lo)]; },
         [&](std::int32_t i, std::int32_t j) {
+            std::swap(keys[static_cast<std::size_t>(i - lo)],
+                      keys[static_cast<std::size_t>(j - lo)]);
             std::swap(Triangle[i], Triangle[j]);
             std::swap(companion[i], companion[j]);
         });

@@ -139,6 +139,59 @@ TEST(SortTriangles, OrderCornersAndMoveNeighboursWithTheirTriangles)
     EXPECT_EQ(byZ.Vizinhos[2].N2, 2);
 }
 
+// Large ranges are sorted on two cores, the two parts of the first partition
+// at once: the order, ties included, must be the plain quicksort's.
+TEST(SortTriangles, LargeSortsKeepTheReferenceOrderIncludingTies)
+{
+    std::mt19937 rng(5);
+    const int points = 1000, n = 300000;
+    std::uniform_int_distribution<int> z(0, 50), corner(1, points);
+    TDelaunay store;
+    store.AllocateArrays(n); // room for n triangles, more than the points need
+    store.Reset();
+    for (int p = 0; p < points; ++p)
+        store.AddPoint(static_cast<double>(z(rng)), 0, static_cast<double>(z(rng)));
+    struct Entry {
+        TTriangle t;
+        TVizinhos v;
+    };
+    std::vector<Entry> expected(static_cast<std::size_t>(n) + 1);
+    for (int t = 1; t <= n; ++t) {
+        store.Triangle[t] = TTriangle{corner(rng), corner(rng), corner(rng), 0};
+        store.Vizinhos[t] = TVizinhos{t, -t, 0, 0};
+        expected[t] = {store.Triangle[t], store.Vizinhos[t]};
+    }
+    store.TriangleCount = n;
+    const auto zOf = [&](std::int32_t p) { return store.Vertex[p].Z; };
+    for (int t = 1; t <= n; ++t) { // the corners' three compare-exchanges
+        TTriangle& c = expected[t].t;
+        if (zOf(c.P2) < zOf(c.P1))
+            std::swap(c.P1, c.P2);
+        if (zOf(c.P3) < zOf(c.P1))
+            std::swap(c.P1, c.P3);
+        if (zOf(c.P3) < zOf(c.P2))
+            std::swap(c.P2, c.P3);
+    }
+    referenceQuickSort(expected, 1, n, [&](const Entry& e) { return zOf(e.t.P1); });
+    store.SortTrianglesByZ(1, n);
+    for (int t = 1; t <= n; ++t) {
+        const TTriangle& c = store.Triangle[t];
+        ASSERT_TRUE(c.P1 == expected[t].t.P1 && c.P2 == expected[t].t.P2 &&
+                    c.P3 == expected[t].t.P3 && store.Vizinhos[t].N1 == expected[t].v.N1)
+            << "order differs at " << t;
+    }
+
+    std::vector<TVertex> many(static_cast<std::size_t>(n) + 1);
+    for (int p = 1; p <= n; ++p)
+        many[p] = TVertex{static_cast<double>(z(rng)), static_cast<double>(p), 0, 0};
+    std::vector<TVertex> sorted = many;
+    referenceQuickSort(sorted, 1, n, [](const TVertex& v) { return v.X; });
+    auto ownedPoints = storeWithPoints({many.begin() + 1, many.end()});
+    ownedPoints->SortPointsByX(1, n);
+    for (int p = 1; p <= n; ++p)
+        ASSERT_EQ(ownedPoints->Vertex[p].Y, sorted[p].Y) << "tie order differs at " << p;
+}
+
 TEST(SortTriangles, RangesOutsideTheStoreAreRefused)
 {
     TDelaunay store;

@@ -260,6 +260,35 @@ TEST(Triangulate, TheCoordinateLimitAppliesToTheFirstPoint)
     }
 }
 
+TEST(Triangulate, A150KmCorridorIsTriangulated)
+{
+    // A highway survey 150 km long, its first point 120 km from the origin:
+    // beyond the sweep's bounding rectangle, not beyond a double's millimetres.
+    const auto corridor = [] {
+        auto store = std::make_unique<TDelaunay>();
+        store->AllocateArrays(3000);
+        store->Reset();
+        store->MaxDistance = 500000;
+        store->SetOrigin(660000, 7000000);
+        std::mt19937 rng(8);
+        std::uniform_real_distribution<double> across(0, 60), along(0, 150000);
+        store->AddPoint(30, 120000, 100);
+        for (int k = 1; k < 3000; ++k)
+            store->AddPoint(std::nearbyint(across(rng) * 1000) / 1000,
+                            std::nearbyint(along(rng) * 1000) / 1000, 100 + k % 7);
+        return store;
+    };
+    auto store = corridor();
+    store->Triangulate(none);
+    const auto r = checkTriangulation(*store);
+    EXPECT_TRUE(r.faults.empty()) << describe(r);
+    EXPECT_EQ(r.surfaceTriangles, 2 * r.distinctPoints - 2 - r.hullVertices);
+
+    auto reference = corridor();
+    reference->ReferenceTriangulation = true;
+    EXPECT_THROW(reference->Triangulate(none), SurfaceError);
+}
+
 TEST(Triangulate, NegativeRelativeCoordinatesAreShifted)
 {
     // The origin comes from the first point; the others lie south-west of it.
