@@ -38,6 +38,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace dtm {
 namespace {
@@ -298,14 +299,33 @@ struct TDelaunay::Cavity {
 
     void clearCrossing()
     {
+        if (v <= store.TriangleCount)
+            return;
+        // The Y range of every triangle, read once: a triangle whose range
+        // misses the new one's is crossed by none of its sides, which is the
+        // first thing SegmentCrossesTriangle would find out, side by side.
+        std::vector<std::pair<double, double>> range(static_cast<std::size_t>(v) + 1);
+        const auto yRange = [this](std::int32_t m) {
+            const TTriangle& t = store.Triangle[m];
+            const double a = store.Vertex[t.P1].Y, b = store.Vertex[t.P2].Y,
+                         c = store.Vertex[t.P3].Y;
+            return std::pair{std::min({a, b, c}), std::max({a, b, c})};
+        };
+        for (std::int32_t m = 1; m <= v; ++m)
+            if (store.Triangle[m].Removed == 0)
+                range[static_cast<std::size_t>(m)] = yRange(m);
         for (std::int32_t l = store.TriangleCount + 1; l <= v; ++l) {
             if (store.Triangle[l].Removed != 0)
                 continue;
             const TTriangle& t = store.Triangle[l];
             const TVertex &a = store.Vertex[t.P1], &b = store.Vertex[t.P2], &c = store.Vertex[t.P3];
             const TPlanePoint p1{a.X, a.Y}, p2{b.X, b.Y}, p3{c.X, c.Y};
+            const auto [low, high] = yRange(l);
             for (std::int32_t m = 1; m <= v && store.Triangle[l].Removed == 0; ++m) {
                 if (store.Triangle[m].Removed != 0)
+                    continue;
+                const auto [mLow, mHigh] = range[static_cast<std::size_t>(m)];
+                if (high < mLow || low > mHigh)
                     continue;
                 if (SegmentCrossesTriangle(store, p1, p2, m) ||
                     SegmentCrossesTriangle(store, p2, p3, m) ||
