@@ -53,3 +53,10 @@ done
 # Above 50 000 points the program simplifies and leaves break lines out, as
 # the window does: enforcement is measured below that.
 run area 40000 --breaklines 400 --limit-vertices 500
+
+# The triangulation alone beside CGAL's Delaunay_triangulation_2 of the same
+# points, and the sweep the program used before (the tests' reference).
+echo
+"$build/bench/dtm_bench_triangulate" --benchmark_filter='/1000000/' 2>/dev/null |
+    sed -n 's/^\(BM_[A-Za-z]*\/[0-9]*\/[0-9]\)\/iterations:1 *\([0-9.]* ms\).*/\1 \2/p'
+echo "(shape 0: field, 1: strip 60 m x 20 km, 2: 1 m grid)"

@@ -16,6 +16,7 @@
 #include "base/progress.h"
 #include "tin/delaunay.h"
 #include "tin/predicates.h"
+#include "tin/zero_filled_array.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,12 @@ std::uint32_t hilbertIndex(std::uint32_t x, std::uint32_t y)
 }
 
 struct Walker {
-    const TDelaunay& store;
+    // The points in insertion order, 1..m (0 is the point at infinity): the
+    // walk and the cavities then touch memory near the last point's.
+    struct Point {
+        double X, Y;
+    };
+    std::vector<Point> points;
     // Triangle t has corners v[3t..3t+2], counter-clockwise, one of them
     // kInfinite for a ghost; n[3t+k] is the triangle across the side
     // opposite corner k.
@@ -67,13 +73,13 @@ struct Walker {
     std::int32_t last = 0;           // where the next walk starts
     std::uint32_t random = 12345;    // the walk's own deterministic choices
 
-    explicit Walker(const TDelaunay& s) : store(s) {}
-
     std::int32_t triangles() const { return static_cast<std::int32_t>(v.size() / 3); }
 
     double orient(std::int32_t a, std::int32_t b, std::int32_t c) const
     {
-        const TVertex &p = store.Vertex[a], &q = store.Vertex[b], &r = store.Vertex[c];
+        const Point &p = points[static_cast<std::size_t>(a)],
+                    &q = points[static_cast<std::size_t>(b)],
+                    &r = points[static_cast<std::size_t>(c)];
         return orient2d(p.X, p.Y, q.X, q.Y, r.X, r.Y);
     }
 
@@ -105,19 +111,22 @@ struct Walker {
     bool conflicts(std::int32_t t, std::int32_t p) const
     {
         const std::int32_t* c = &v[3 * t];
-        const TVertex& q = store.Vertex[p];
+        const Point& q = points[static_cast<std::size_t>(p)];
         for (int k = 0; k < 3; ++k) {
             if (c[k] != kInfinite)
                 continue;
             const std::int32_t a = c[(k + 1) % 3], b = c[(k + 2) % 3];
-            const TVertex &va = store.Vertex[a], &vb = store.Vertex[b];
+            const Point &va = points[static_cast<std::size_t>(a)],
+                        &vb = points[static_cast<std::size_t>(b)];
             // The ghost (a, b, infinity) lies left of a -> b, outside the hull.
             const double o = orient2d(va.X, va.Y, vb.X, vb.Y, q.X, q.Y);
             if (o != 0)
                 return o > 0;
             return (q.X - va.X) * (q.X - vb.X) + (q.Y - va.Y) * (q.Y - vb.Y) < 0;
         }
-        const TVertex &a = store.Vertex[c[0]], &b = store.Vertex[c[1]], &d = store.Vertex[c[2]];
+        const Point &a = points[static_cast<std::size_t>(c[0])],
+                    &b = points[static_cast<std::size_t>(c[1])],
+                    &d = points[static_cast<std::size_t>(c[2])];
         return incircle(a.X, a.Y, b.X, b.Y, d.X, d.Y, q.X, q.Y) > 0;
     }
 
@@ -234,19 +243,26 @@ std::int32_t TDelaunay::insertPointsWalking(std::int32_t n, Progress& progress)
         order[i] = static_cast<std::int32_t>(keyed[i] & 0xffffffffu);
     std::vector<std::uint64_t>().swap(keyed);
 
-    Walker w(*this);
-    w.v.reserve(static_cast<std::size_t>(order.size()) * 6 + 12);
-    w.n.reserve(static_cast<std::size_t>(order.size()) * 6 + 12);
-    w.inCavity.reserve(static_cast<std::size_t>(order.size()) * 2 + 4);
-    w.fanAt.assign(static_cast<std::size_t>(n) + 1, 0);
+    // Local numbers: order[k - 1] is the store's point k.
+    Walker w;
+    w.points.resize(order.size() + 1);
+    for (std::size_t k = 0; k < order.size(); ++k)
+        w.points[k + 1] = {Vertex[order[k]].X, Vertex[order[k]].Y};
+    const auto m = static_cast<std::int32_t>(order.size());
+    w.v.reserve(static_cast<std::size_t>(m) * 6 + 12);
+    w.n.reserve(static_cast<std::size_t>(m) * 6 + 12);
+    w.inCavity.reserve(static_cast<std::size_t>(m) * 2 + 4);
+    w.fanAt.assign(static_cast<std::size_t>(m) + 1, 0);
+    adviseHugePages(w.v.data(), w.v.capacity() * 4);
+    adviseHugePages(w.n.data(), w.n.capacity() * 4);
 
     // The first triangle: the first two points and the first point off their line.
-    std::size_t third = 2;
-    while (third < order.size() && w.orient(order[0], order[1], order[third]) == 0)
+    std::int32_t third = 3;
+    while (third <= m && w.orient(1, 2, third) == 0)
         ++third;
-    if (third >= order.size())
+    if (third > m)
         return -1; // all on one line: no triangle
-    std::int32_t a = order[0], b = order[1], c = order[third];
+    std::int32_t a = 1, b = 2, c = third;
     if (w.orient(a, b, c) < 0)
         std::swap(b, c);
     // Slots 0..3: the triangle and a ghost on each of its sides.
@@ -264,12 +280,11 @@ std::int32_t TDelaunay::insertPointsWalking(std::int32_t n, Progress& progress)
     const auto step =
         static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
     ProgressStepper stepper(*this, progress, step);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::int32_t k = 1; k <= m; ++k) {
         if (!stepper.advance())
             break;
-        if (i < 2 || i == third)
-            continue;
-        w.insert(order[i]);
+        if (k > 2 && k != third)
+            w.insert(k);
     }
 
     // The finite triangles, clockwise as the store keeps them.
@@ -284,7 +299,10 @@ std::int32_t TDelaunay::insertPointsWalking(std::int32_t n, Progress& progress)
         if (count + 1 >= TriangleCapacity)
             throw InternalError("Triangulate: more triangles than the store holds.");
         ++count;
-        Triangle[count] = TTriangle{w.v[3 * t], w.v[3 * t + 2], w.v[3 * t + 1], 0};
+        const auto point = [&](int k) {
+            return order[static_cast<std::size_t>(w.v[3 * t + k]) - 1];
+        };
+        Triangle[count] = TTriangle{point(0), point(2), point(1), 0};
     }
     return count;
 }

@@ -7,12 +7,35 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <utility>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace dtm {
+
+// Asks Linux to back a large block with 2 MB pages: a million-point run
+// writes some 150 MB of fresh memory, and on a virtual machine every 4 kB
+// page fault costs microseconds. Elsewhere, or when refused, nothing changes.
+inline void adviseHugePages(void* p, std::size_t bytes)
+{
+#ifdef __linux__
+    if (bytes < (std::size_t{4} << 20))
+        return;
+    const std::size_t page = 2u << 20;
+    auto start = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
 
 template <class T> class ZeroFilledArray {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
@@ -26,6 +49,7 @@ public:
     {
         if (count && !data_)
             throw std::bad_alloc();
+        adviseHugePages(data_, count * sizeof(T));
     }
     ZeroFilledArray(ZeroFilledArray&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
