@@ -343,11 +343,22 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
     }
 }
 
-LevelCutter::LevelCutter(TDelaunay& store) : store_(store)
+LevelCutter::LevelCutter(TDelaunay& store) : LevelCutter(store, false)
+{
+    writable_ = &store;
+}
+
+LevelCutter::LevelCutter(const TDelaunay& store, bool readOnly) : store_(store), writable_(nullptr)
 {
     live_.reserve(static_cast<std::size_t>(std::max(store.TriangleCount, 0)));
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t)
-        live_.push_back(t);
+        if (!readOnly || store.Triangle[t].Removed == 0)
+            live_.push_back(t);
+}
+
+LevelCutter LevelCutter::ReadOnly(const TDelaunay& store)
+{
+    return LevelCutter(store, true);
 }
 
 void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces)
@@ -355,10 +366,13 @@ void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos
     std::size_t kept = 0, i = 0;
     for (; i < live_.size(); ++i) {
         const std::int32_t t = live_[i];
-        TTriangle& tri = store_.Triangle[t];
-        if (markBelow && level > store_.Vertex[tri.P3].Z)
-            tri.Removed = 1;
-        if (tri.Removed != 0)
+        const TTriangle& tri = store_.Triangle[t];
+        if (markBelow && level > store_.Vertex[tri.P3].Z) {
+            if (writable_ == nullptr)
+                continue; // out of play, as the marked ones are
+            writable_->Triangle[t].Removed = 1;
+        }
+        if (writable_ != nullptr && tri.Removed != 0)
             continue; // out of play for good
         if (level < store_.Vertex[tri.P1].Z)
             break;

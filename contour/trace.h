@@ -55,10 +55,17 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
 class LevelCutter {
 public:
     explicit LevelCutter(TDelaunay& store);
+    // A cutter that never writes to the store, for levels cut on another
+    // thread: it takes the triangles not Removed now, and where cut() would
+    // mark a triangle below the level it only drops it. The pieces are the
+    // same, since such a triangle meets no later level.
+    static LevelCutter ReadOnly(const TDelaunay& store);
     void cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces);
 
 private:
-    TDelaunay& store_;
+    LevelCutter(const TDelaunay& store, bool readOnly);
+    const TDelaunay& store_;
+    TDelaunay* writable_;            // null for a read-only cutter
     std::vector<std::int32_t> live_; // in triangle order
 };
 

@@ -60,6 +60,9 @@ public:
 
     FormState form;
     StageTimes Times; // where the run's time went, stage by stage
+    // Surfaces of this many triangles or more are traced on two cores; tests
+    // lower it to take that path on small surveys.
+    std::int32_t TwoCoreTracingFrom = 200000;
     TDelaunay store;
     DrawingFrame drawing; // the templates and the open dtm.dxf
     ProgramProgress progress{*this};

@@ -116,6 +116,42 @@ TEST(Run, CancelDuringEachLongStage)
     }
 }
 
+// The upper levels traced on a second core give the drawing, byte for byte,
+// and the surface marks of one core; "Cancelar" stops both.
+TEST(Run, TracingOnTwoCoresChangesNothing)
+{
+    for (int kind : {0, 1, 2}) {
+        std::string drawing[2];
+        std::vector<std::uint8_t> removed[2];
+        for (int cores = 1; cores <= 2; ++cores) {
+            Loaded f;
+            f.p().TwoCoreTracingFrom = cores == 2 ? 0 : 1 << 30;
+            f.p().form.rg1.ItemIndex = kind;
+            f.p().form.Edit2.Text = "0.25"; // a few dozen levels
+            ASSERT_EQ(Button2Click(f.p()), RunOutcome::Finished) << kind;
+            drawing[cores - 1] = f.suite.read("dtm.dxf");
+            const TDelaunay& store = f.p().store;
+            for (std::int32_t t = 1; t <= store.TriangleCount; ++t)
+                removed[cores - 1].push_back(store.Triangle[t].Removed);
+        }
+        EXPECT_EQ(drawing[0], drawing[1]) << kind;
+        EXPECT_EQ(removed[0], removed[1]) << kind;
+        EXPECT_GT(std::count(removed[0].begin(), removed[0].end(), 1), 0);
+    }
+
+    Loaded f;
+    f.p().TwoCoreTracingFrom = 0;
+    f.p().form.Edit2.Text = "0.25";
+    f.host.answers = {true};
+    f.host.onPump = [&] {
+        if (f.p().form.sb1.SimpleText == "Desenhando Curvas de Nível . . ." &&
+            f.host.questions.empty())
+            Button1Click(f.p());
+    };
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Cancelled);
+    EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n");
+}
+
 TEST(Run, CancelarWithoutARunCloses)
 {
     Loaded f;
