@@ -62,7 +62,7 @@ public:
     StageTimes Times; // where the run's time went, stage by stage
     // Surfaces of this many triangles or more are traced on two cores; tests
     // lower it to take that path on small surveys.
-    std::int32_t TwoCoreTracingFrom = 200000;
+    std::int32_t TwoCoreTracingFrom = 20000;
     TDelaunay store;
     DrawingFrame drawing; // the templates and the open dtm.dxf
     ProgramProgress progress{*this};

@@ -260,7 +260,6 @@ std::int32_t TDelaunay::insertPoints(std::int32_t n, Progress& progress)
     ins.addTriangle(n + 1, n + 2, n + 3);
     ins.addTriangle(n + 2, n + 4, n + 3);
 
-    progress.status("Calculando Triangulação . . .");
     progress.range(0, kProgressSteps);
     const auto step =
         static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
@@ -343,8 +342,11 @@ void TDelaunay::Triangulate(Progress& progress)
         MarkDuplicatePoints(1, NextPoint - 1);
         if (NextPoint <= 3)
             return;
+        progress.status("Calculando Triangulação . . .");
         progress.range(0, kProgressSteps);
         progress.position(1);
+        if (progress.poll() || Cancelled)
+            return; // a million points take a noticeable while to sort
         const std::int32_t n = NextPoint - 1;
         shiftPointsToNonNegative(n);
         count = ReferenceTriangulation ? -1 : insertPointsWalking(n, progress);

@@ -242,6 +242,8 @@ std::int32_t TDelaunay::insertPointsWalking(std::int32_t n, Progress& progress)
     for (std::size_t i = 0; i < keyed.size(); ++i)
         order[i] = static_cast<std::int32_t>(keyed[i] & 0xffffffffu);
     std::vector<std::uint64_t>().swap(keyed);
+    if (progress.poll() || Cancelled)
+        return 0;
 
     // Local numbers: order[k - 1] is the store's point k.
     Walker w;
@@ -275,7 +277,6 @@ std::int32_t TDelaunay::insertPointsWalking(std::int32_t n, Progress& progress)
     w.n = {2, 3, 1, /* ghosts: */ 3, 2, 0, 1, 3, 0, 2, 1, 0};
     w.last = 0;
 
-    progress.status("Calculando Triangulação . . .");
     progress.range(0, kProgressSteps);
     const auto step =
         static_cast<std::int32_t>(std::nearbyint(static_cast<double>(NextPoint) / kProgressSteps));
