@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "input/exchange_points.h"
 #include "support/recording_progress.h"
 #include "tin/delaunay.h"
 #include "tin/triangulation_oracle.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <random>
 
@@ -128,6 +130,23 @@ TEST(Triangulate, TheWalkMakesTheSweepsTriangles)
             EXPECT_EQ(fast->OriginX, reference->OriginX);
             EXPECT_EQ(fast->OriginY, reference->OriginY);
         }
+    }
+    // A real survey: the bundled example's points.
+    TDelaunay fast, reference;
+    reference.ReferenceTriangulation = true;
+    for (TDelaunay* store : {&fast, &reference}) {
+        ExchangePoints found;
+        LoadExchangePoints(*store, std::filesystem::path(DTM_EXAMPLE_SURVEY) / "dtm.dat", 0, false,
+                           found, none);
+        store->MaxDistance = 500000;
+        store->Triangulate(none);
+    }
+    ASSERT_GT(fast.TriangleCount, 1000);
+    ASSERT_EQ(fast.TriangleCount, reference.TriangleCount);
+    for (std::int32_t t = 1; t <= fast.TriangleCount; ++t) {
+        const TTriangle &a = fast.Triangle[t], &b = reference.Triangle[t];
+        ASSERT_TRUE(a.P1 == b.P1 && a.P2 == b.P2 && a.P3 == b.P3 && a.Removed == b.Removed)
+            << "example survey, triangle " << t;
     }
 }
 
