@@ -1,5 +1,7 @@
 #include "base/number_forms.h"
+#include "base/number_reader.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -9,6 +11,17 @@
 namespace dtm {
 
 namespace {
+
+// std::to_chars of a long double, with a point for the decimal mark wherever
+// it runs: MinGW's formats a long double through printf, which writes the
+// decimal mark of the C locale, and the drawing's numbers never follow one.
+std::to_chars_result toChars(char* first, char* last, long double value, std::chars_format format,
+                             int precision)
+{
+    const auto res = std::to_chars(first, last, value, format, precision);
+    std::replace(first, res.ptr, ',', '.');
+    return res;
+}
 
 constexpr int kSignificantDigits = 15;
 
@@ -23,8 +36,8 @@ struct Significant {
 Significant significant(long double value)
 {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                   kSignificantDigits - 1);
+    const auto res = toChars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                             kSignificantDigits - 1);
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     Significant s;
     s.negative = sci.front() == '-';
@@ -87,7 +100,7 @@ std::string Fixed3(long double value)
     if (std::fabs(value) >= kLargestFixed)
         return exponentForm(significant(value));
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
+    const auto res = toChars(buf, buf + sizeof buf, value, std::chars_format::fixed, 3);
     std::string text(buf, static_cast<std::size_t>(res.ptr - buf));
     return text == "-0.000" ? "0.000" : text;
 }
@@ -99,11 +112,13 @@ long double SciRealValue(long double value)
     if (!std::isfinite(value))
         return value;
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
-                                   kSciRealFractionDigits);
-    long double back = value;
-    std::from_chars(buf, res.ptr, back, std::chars_format::scientific);
-    return back;
+    const auto res = toChars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                             kSciRealFractionDigits);
+    // The program's own reader, correctly rounded for these 15 digits: the
+    // library's long double reader is not so everywhere (MinGW's reads
+    // through double).
+    return parseNumber(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)))
+        .value_or(value);
 }
 
 std::string SciReal(long double value)
@@ -117,8 +132,8 @@ std::string SciReal(long double value)
     // to_chars rounds once, correctly, and carries into the exponent
     // (9.999999999999999 becomes 1.00000000000000e+01).
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, kSciRealFractionDigits);
+    const auto res = toChars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                             kSciRealFractionDigits);
     assert(res.ec == std::errc() && "64 characters hold any long double in this form");
     const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     const std::size_t ePos = sci.find('e');

@@ -25,7 +25,7 @@ std::string lastErrorText()
 FilePtr openForReading(const std::filesystem::path& path)
 {
     errno = 0;
-    FilePtr f(std::fopen(path.c_str(), "rb"));
+    FilePtr f(openFile(path, "rb"));
     if (!f)
         throw IoError::fileFailure(displayName(path),
                                    "não foi possível abrir o arquivo (" + lastErrorText() + ").");
@@ -94,7 +94,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     temp += ".tmp";
     errno = 0;
     {
-        FilePtr f(std::fopen(temp.c_str(), "wb"));
+        FilePtr f(openFile(temp, "wb"));
         if (!f)
             throw IoError::fileFailure(displayName(path), "não foi possível criar o arquivo (" +
                                                               lastErrorText() + ").");
@@ -103,19 +103,19 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         if (!written || !flushed) {
             const std::string reason = lastErrorText();
             f.reset();
-            std::remove(temp.c_str());
+            removeFile(temp);
             throw IoError::fileFailure(displayName(path), "erro de gravação (" + reason + ").");
         }
         if (std::fclose(f.release()) != 0) {
             const std::string reason = lastErrorText();
-            std::remove(temp.c_str());
+            removeFile(temp);
             throw IoError::fileFailure(displayName(path), "erro de gravação (" + reason + ").");
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
-        std::remove(temp.c_str());
+        removeFile(temp);
         throw IoError::fileFailure(displayName(path),
                                    "não foi possível gravar o arquivo (" + ec.message() + ").");
     }
@@ -139,6 +139,22 @@ long countLines(std::string_view bytes)
 {
     const long breaks = static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
     return breaks + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+std::FILE* openFile(const std::filesystem::path& path, const char* mode)
+{
+#ifdef _WIN32
+    const std::wstring wide(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wide.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+void removeFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
 }
 
 } // namespace dtm

@@ -1,6 +1,7 @@
 // Whole-file reads and writes shared by the loaders and writers.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -33,5 +34,14 @@ std::vector<std::string> splitLines(std::string_view bytes);
 
 // The file name as it appears in messages (UTF-8).
 std::string displayName(const std::filesystem::path& path);
+
+// std::fopen for a path of any characters: on Windows a path is wide, and
+// opening it by a narrow name would lose what the code page cannot hold.
+// Files are always opened in binary mode ("rb", "wb"), so line ends are
+// written as the program writes them.
+std::FILE* openFile(const std::filesystem::path& path, const char* mode);
+
+// Removes the file if it is there; never throws.
+void removeFile(const std::filesystem::path& path);
 
 } // namespace dtm

@@ -93,7 +93,7 @@ void writePatchedCopy(const std::filesystem::path& source, const std::filesystem
                       std::int32_t seed, const std::string& shownAs)
 {
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(source.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> in(openFile(source, "rb"));
     if (!in)
         throw IoError::fileFailure(shownAs,
                                    "não foi possível abrir o arquivo (" + errnoText() + ").");

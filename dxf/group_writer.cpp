@@ -29,7 +29,7 @@ GroupWriter::GroupWriter(std::filesystem::path path, std::string shownAs)
     : path_(std::move(path)), shownAs_(std::move(shownAs))
 {
     errno = 0;
-    file_ = std::fopen(path_.c_str(), "wb");
+    file_ = openFile(path_, "wb");
     if (!file_)
         throw IoError::fileFailure(shownAs_,
                                    "não foi possível criar o arquivo (" + errnoText() + ").");

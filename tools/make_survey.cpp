@@ -222,12 +222,12 @@ int main(int argc, char** argv)
     }
     if (!f) {
         std::fprintf(stderr, "dtm-make-survey: não foi possível gravar %s\n",
-                     (out / "dtm.dat").c_str());
+                     (out / "dtm.dat").string().c_str());
         return 1;
     }
     if (constraints && !writeConstraints(out, breakSegments, limitVertices)) {
         std::fprintf(stderr, "dtm-make-survey: não foi possível gravar as polilinhas em %s\n",
-                     out.c_str());
+                     out.string().c_str());
         return 1;
     }
     return 0;

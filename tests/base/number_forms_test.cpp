@@ -7,6 +7,8 @@
 #include <clocale>
 #include <cstring>
 #include <locale>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace dtm {
@@ -107,7 +109,13 @@ TEST(NumberForms, IgnoreACommaDecimalLocale)
         std::setlocale(LC_ALL, before.c_str());
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     }
-    const std::locale previousGlobal = std::locale::global(std::locale(found));
+    // MinGW's C++ library knows the "C" locale only: there the C locale alone
+    // has the decimal comma, which is what its formatting would follow.
+    std::optional<std::locale> previousGlobal;
+    try {
+        previousGlobal = std::locale::global(std::locale(found));
+    } catch (const std::runtime_error&) {
+    }
 
     EXPECT_EQ(SciReal(-12.5L), "-1.25000000000000E+0001");
     EXPECT_EQ(SciReal(663884.717L), " 6.63884717000000E+0005");
@@ -120,7 +128,8 @@ TEST(NumberForms, IgnoreACommaDecimalLocale)
     w.general(gc::kText, 722.5L);
     EXPECT_EQ(w.memory(), " 40\r\n 2.50000000000000E+0000\r\n  1\r\n722.5\r\n");
 
-    std::locale::global(previousGlobal);
+    if (previousGlobal)
+        std::locale::global(*previousGlobal);
     std::setlocale(LC_ALL, before.c_str());
 }
 

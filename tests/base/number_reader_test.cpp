@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <random>
+#include <string_view>
 
 namespace dtm {
 namespace {
@@ -43,6 +44,11 @@ TEST(ParseNumber, RefusesWhatIsNotANumber)
 // The library's reader is the oracle for correct rounding.
 TEST(ParseNumber, RoundsLikeTheLibraryReader)
 {
+    long double tenth = 0;
+    const std::string_view oneTenth = "0.1";
+    std::from_chars(oneTenth.data(), oneTenth.data() + oneTenth.size(), tenth);
+    if (tenth != 1.0L / 10) // MinGW's reads a long double through double
+        GTEST_SKIP() << "the library's long double reader does not round correctly here";
     std::mt19937_64 rng(42);
     std::uniform_int_distribution<int> digitCount(1, 24), digit(0, 9), exponent(-40, 40);
     for (int i = 0; i < 20000; ++i) {
@@ -51,9 +57,11 @@ TEST(ParseNumber, RoundsLikeTheLibraryReader)
         for (int k = 0; k < n; ++k)
             s += static_cast<char>('0' + digit(rng));
         if (i % 3 == 0)
-            s.insert(s.size() / 2, ".");
-        if (i % 5 == 0)
-            s += "e" + std::to_string(exponent(rng));
+            s.insert(s.size() / 2, 1, '.');
+        if (i % 5 == 0) {
+            s += 'e';
+            s += std::to_string(exponent(rng));
+        }
         long double expected = 0;
         std::from_chars(s.data(), s.data() + s.size(), expected);
         const auto v = parseNumber(s);

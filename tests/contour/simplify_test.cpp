@@ -235,6 +235,7 @@ TEST(SimplifySection, AMillionPoints)
     }
 }
 
+#if defined(__unix__)
 // Points on one line, alternately on either side of the start and each farther
 // out: every section keeps its next-to-last point, so the recursion would go
 // as deep as the curve is long.
@@ -246,7 +247,6 @@ std::vector<Vec3> widening(int count)
     return P;
 }
 
-#if defined(__unix__)
 TEST(SimplifySection, DeepSplitsNeedNoCallStack)
 {
     // 6000 nested sections on a 64 KiB thread stack: a recursion would need

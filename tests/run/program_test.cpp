@@ -68,17 +68,35 @@ TEST(ReadLanguage, TheFirstCharacterOfLine17)
     EXPECT_THROW(ReadLanguage(empty.path("brevik.ini")), IoError);
 }
 
+// Sets (or, for nullptr, removes) an environment variable.
+void setVariable(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
 TEST(SuiteFolder, EnvironmentThenHome)
 {
     const char* saved = std::getenv("LUNDERO_DIR");
     const std::string keep = saved ? saved : "";
-    setenv("LUNDERO_DIR", "/srv/lundero", 1);
+    setVariable("LUNDERO_DIR", "/srv/lundero");
     EXPECT_EQ(SuiteFolder::fromEnvironment().dir(), "/srv/lundero");
     EXPECT_EQ(SuiteFolder::fromEnvironment().file("dtm.dat"), "/srv/lundero/dtm.dat");
-    unsetenv("LUNDERO_DIR");
+    setVariable("LUNDERO_DIR", nullptr);
+#ifdef _WIN32
+    EXPECT_EQ(SuiteFolder::fromEnvironment().dir().string(), "c:\\lundero\\");
+    EXPECT_EQ(SuiteFolder::fromEnvironment().file("dtm.dat").string(), "c:\\lundero\\dtm.dat");
+#else
     EXPECT_EQ(SuiteFolder::fromEnvironment().dir().filename(), "lundero");
+#endif
     if (saved)
-        setenv("LUNDERO_DIR", keep.c_str(), 1);
+        setVariable("LUNDERO_DIR", keep.c_str());
 }
 
 TEST(FormState, DesignTimeDefaults)

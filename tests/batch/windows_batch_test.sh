@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The Windows dtm-batch.exe under Wine against the native dtm-batch: the same
+# example survey, in several settings, gives the same files byte for byte.
+# usage: windows_batch_test.sh DTM_BATCH_EXE NATIVE_DTM_BATCH EXAMPLE_DIR
+set -u
+exe=$1
+native=$2
+example=$3
+export WINEDEBUG=-all
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() { # description, condition...
+    local what=$1
+    shift
+    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+# settings: the lines of dtm.cfg, or "none" for the example's own
+run() { # name, dtm.cfg lines or none, more dtm-batch options...
+    local name=$1 cfg=$2
+    shift 2
+    for side in windows native; do
+        mkdir -p "$work/$name-$side"
+        cp -r "$example"/. "$work/$name-$side/"
+        [ "$cfg" = none ] || printf '%s\r\n' $cfg >"$work/$name-$side/dtm.cfg"
+    done
+    wine "$exe" --quiet --folder "$(winepath -w "$work/$name-windows")" "$@" >"$work/$name.windows.out" 2>&1
+    local rc=$?
+    "$native" --quiet --folder "$work/$name-native" "$@" >"$work/$name.native.out" 2>&1
+    check "$name: the Windows run succeeds" [ $rc -eq 0 ]
+    for f in dtm.dxf dtm.cfg dtm.esp dtm.cur; do
+        check "$name: $f as the native run writes it" cmp "$work/$name-windows/$f" "$work/$name-native/$f"
+    done
+}
+run default none
+run polylines-faces-3d "TRIANG 2 5 Mestra 3 1 Aux 4 500000 5 2mm 1 1 1 1 1 0 3"
+run fit-splines "TRIANG 2 5 Mestra 3 1 Aux 4 50 10 3_5mm 1 0 0 1 0 2 4"
+# The terrain model export writes its file where it is told.
+mkdir -p "$work/export-windows" "$work/export-native"
+cp -r "$example"/. "$work/export-windows/"
+cp -r "$example"/. "$work/export-native/"
+wine "$exe" --quiet --folder "$(winepath -w "$work/export-windows")" \
+    --export "$(winepath -w "$work/export-windows/model.mdt")" >/dev/null 2>&1
+"$native" --quiet --folder "$work/export-native" --export "$work/export-native/model.mdt" >/dev/null 2>&1
+check "export: the .mdt file as the native run writes it" cmp "$work/export-windows/model.mdt" "$work/export-native/model.mdt"
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
