@@ -33,6 +33,13 @@ run() { # name, dtm.cfg lines or none, more dtm-batch options...
     done
 }
 run default none
+# Again in the same folder: every file is replaced, which on Windows needs the
+# rename that replaces an existing file.
+cp "$work/default-windows/dtm.dxf" "$work/first.dxf"
+wine "$exe" --quiet --folder "$(winepath -w "$work/default-windows")" >/dev/null 2>&1
+check "default again: the Windows run succeeds over its own files" [ $? -eq 0 ]
+check "default again: the same drawing" cmp "$work/default-windows/dtm.dxf" "$work/first.dxf"
+check "default again: no temporary file left" [ ! -e "$work/default-windows/dtm.dxf.tmp" ]
 run polylines-faces-3d "TRIANG 2 5 Mestra 3 1 Aux 4 500000 5 2mm 1 1 1 1 1 0 3"
 run fit-splines "TRIANG 2 5 Mestra 3 1 Aux 4 50 10 3_5mm 1 0 0 1 0 2 4"
 # The terrain model export writes its file where it is told.
