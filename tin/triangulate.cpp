@@ -1,7 +1,10 @@
-// Delaunay triangulation by incremental insertion into a super-rectangle
-// (Bowyer-Watson): points in ascending X, circumcircles cached per triangle,
-// triangles whose circle lies wholly left of the sweep moved to the front
-// ("completed") and never examined again.
+// Triangulate: the sorts and checks around the insertion, which the walking
+// triangulation does (walk_triangulation.cpp).
+//
+// The sweep, kept as the reference the walk is tested against: incremental
+// insertion into a super-rectangle (Bowyer-Watson), points in ascending X,
+// circumcircles cached per triangle, triangles whose circle lies wholly left
+// of the sweep moved to the front ("completed") and never examined again.
 //
 // Robustness: the cached circle only prunes. Whether a point lies strictly
 // inside a triangle's circumcircle is decided by the circle when the point is
