@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, so memory faults fail.
+# Builds and runs every test: the normal build; the Windows executables from the
+# MinGW-w64 cross compiler, run under Wine against the normal build; then the
+# unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, so
+# memory faults fail.
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure_packages.sh
 ensure_packages cmake g++ ninja-build clang-format libgtest-dev libbenchmark-dev locales python3-ezdxf python3-numpy python3-scipy gdal-bin \
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n \
-    xvfb xauth openbox
+    xvfb xauth openbox g++-mingw-w64-x86-64-posix wine wine64
 
 # A comma-decimal locale, so the test that runs the number forms under one runs.
 if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
@@ -16,7 +18,7 @@ if ! locale -a 2>/dev/null | grep -qi '^pt_BR\.utf-\?8$'; then
 fi
 
 jobs=$(nproc)
-for preset in test asan; do
+for preset in test windows asan; do
     echo "== $preset build"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs"

@@ -3,9 +3,13 @@
 #include "base/cp1252.h"
 #include "base/error.h"
 
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace dtm {
 namespace {
@@ -41,6 +45,31 @@ const long double* powersOfTen()
         return t;
     }();
     return table.v;
+}
+
+// Rare long or extreme tokens (digits, point, exponent; no sign): the
+// library's correctly rounded reader.
+std::optional<long double> libraryReading(std::string_view s)
+{
+#if defined(__MINGW32__)
+    // MinGW's from_chars reads a long double through double; its own strtold
+    // keeps all 64 bits, but follows the C locale's decimal point.
+    std::string token(s);
+    if (const auto point = token.find('.'); point != std::string::npos)
+        token.replace(point, 1, std::localeconv()->decimal_point);
+    errno = 0;
+    char* end = nullptr;
+    const long double value = __mingw_strtold(token.c_str(), &end);
+    if (errno == ERANGE || end != token.c_str() + token.size())
+        return std::nullopt;
+    return value;
+#else
+    long double value = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size())
+        return std::nullopt;
+    return value;
+#endif
 }
 
 } // namespace
@@ -110,12 +139,10 @@ std::optional<long double> parseNumber(std::string_view s)
         const long double m = static_cast<long double>(mantissa);
         value = e10 >= 0 ? m * powersOfTen()[e10] : m / powersOfTen()[-e10];
     } else {
-        // Rare long or extreme tokens: the library's correctly rounded reader.
-        const auto res = std::from_chars(s.data() + mantissaStart, s.data() + s.size(), value);
-        if (res.ec == std::errc::result_out_of_range)
+        const auto read = libraryReading(s.substr(mantissaStart));
+        if (!read)
             return std::nullopt;
-        if (res.ec != std::errc() || res.ptr != s.data() + s.size())
-            return std::nullopt;
+        value = *read;
     }
     return negative ? -value : value;
 }

@@ -9,9 +9,18 @@
 // Line numbers are 1-based and count line feeds, so CR LF and LF files agree.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+
+// "Extended" is the x87 80-bit format, with g++ on Linux and with MinGW-w64 on
+// Windows alike: the reader's exact powers of ten (up to 10^27), the 15
+// significant digits of the drawing's numbers and the level arithmetic rely on
+// its 64-bit significand, and the two builds write the same drawing because of
+// it. A compiler whose long double is a double (MSVC) would write another.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "long double must be the 80-bit extended format");
 
 namespace dtm {
 

@@ -215,13 +215,41 @@ void printReport(const dtm::Program& program)
 std::atomic<bool> interrupted{false};
 std::atomic<bool>* interruptTargets[2] = {nullptr, nullptr};
 
-extern "C" void onInterrupt(int)
+void interrupt()
 {
     interrupted.store(true);
     for (std::atomic<bool>* flag : interruptTargets)
         if (flag)
             flag->store(true);
 }
+
+#if defined(_WIN32)
+// The console calls this on a thread of its own. Ctrl-C and Ctrl-Break cancel
+// the run, which then ends the way a cancelled run does (dtm.esp "0"); closing
+// the console still ends the process at once, as Windows insists.
+BOOL WINAPI onConsoleControl(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    interrupt();
+    return TRUE;
+}
+
+void catchInterrupts(bool on)
+{
+    SetConsoleCtrlHandler(onConsoleControl, on ? TRUE : FALSE);
+}
+#else
+extern "C" void onInterrupt(int)
+{
+    interrupt();
+}
+
+void catchInterrupts(bool on)
+{
+    std::signal(SIGINT, on ? onInterrupt : SIG_DFL);
+}
+#endif
 
 } // namespace
 
@@ -232,7 +260,10 @@ int main(int argc, char** argv)
     if (!options)
         return exitCode;
 
-    std::signal(SIGINT, onInterrupt);
+    catchInterrupts(true);
+#if defined(_WIN32)
+    SetConsoleOutputCP(CP_UTF8); // the messages and the file names in them are UTF-8
+#endif
     const dtm::SuiteFolder folder =
         options->folder ? dtm::SuiteFolder(*options->folder) : dtm::SuiteFolder::fromEnvironment();
     try {
@@ -295,7 +326,7 @@ int main(int argc, char** argv)
             dtm::dx2Click(program.form);
         }
         const dtm::RunOutcome outcome = dtm::Button2Click(program);
-        std::signal(SIGINT, SIG_DFL);
+        catchInterrupts(false);
         host.finishProgress();
         if (outcome != dtm::RunOutcome::Finished)
             program.RunStatus =

@@ -79,7 +79,7 @@ std::optional<std::filesystem::path> QtHost::pickSaveFile(const std::string& fil
     dialog.setDefaultSuffix(toQ(defaultExtension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    return toPath(dialog.selectedFiles().front());
 }
 
 std::vector<std::filesystem::path> QtHost::pickOpenFiles(const std::string& filter, bool several)
@@ -92,7 +92,7 @@ std::vector<std::filesystem::path> QtHost::pickOpenFiles(const std::string& filt
     std::vector<std::filesystem::path> chosen;
     if (dialog.exec() == QDialog::Accepted)
         for (const QString& file : dialog.selectedFiles())
-            chosen.emplace_back(file.toStdString());
+            chosen.push_back(toPath(file));
     return chosen;
 }
 

@@ -1,4 +1,5 @@
 #include "base/number_forms.h"
+#include "base/number_reader.h"
 
 #include "dxf/group_writer.h"
 
@@ -97,8 +98,10 @@ TEST(NumberForms, IgnoreACommaDecimalLocale)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     const char* found = nullptr;
-    for (const char* name : {"pt_BR.UTF-8", "pt_BR.utf8", "pt_PT.UTF-8", "de_DE.UTF-8",
-                             "de_DE.utf8", "fr_FR.UTF-8", "es_ES.UTF-8", "pt_BR", "de_DE"}) {
+    const long double longToken = *parseNumber("663884.71700000000000000000001");
+    for (const char* name :
+         {"pt_BR.UTF-8", "pt_BR.utf8", "pt_PT.UTF-8", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8",
+          "es_ES.UTF-8", "pt_BR", "de_DE", "Portuguese_Brazil.1252"}) {
         if (std::setlocale(LC_ALL, name) &&
             std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
             found = name;
@@ -127,6 +130,9 @@ TEST(NumberForms, IgnoreACommaDecimalLocale)
     w.real(gc::kTextHeight, 2.5L);
     w.general(gc::kText, 722.5L);
     EXPECT_EQ(w.memory(), " 40\r\n 2.50000000000000E+0000\r\n  1\r\n722.5\r\n");
+    // Reading too: tokens too long for the program's own reader go to the library's.
+    EXPECT_EQ(parseNumber("663884.71700000000000000000001"), longToken);
+    EXPECT_EQ(parseNumber("12.5"), 12.5L);
 
     if (previousGlobal)
         std::locale::global(*previousGlobal);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <string_view>
 
 namespace dtm {
@@ -41,14 +43,21 @@ TEST(ParseNumber, RefusesWhatIsNotANumber)
         EXPECT_FALSE(parseNumber(text).has_value()) << '"' << text << '"';
 }
 
-// The library's reader is the oracle for correct rounding.
+// The library's reader is the oracle for correct rounding: on MinGW its
+// strtold, since its from_chars reads a long double through double.
+long double libraryReading(const std::string& s)
+{
+#if defined(__MINGW32__)
+    return __mingw_strtold(s.c_str(), nullptr);
+#else
+    long double value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+#endif
+}
+
 TEST(ParseNumber, RoundsLikeTheLibraryReader)
 {
-    long double tenth = 0;
-    const std::string_view oneTenth = "0.1";
-    std::from_chars(oneTenth.data(), oneTenth.data() + oneTenth.size(), tenth);
-    if (tenth != 1.0L / 10) // MinGW's reads a long double through double
-        GTEST_SKIP() << "the library's long double reader does not round correctly here";
     std::mt19937_64 rng(42);
     std::uniform_int_distribution<int> digitCount(1, 24), digit(0, 9), exponent(-40, 40);
     for (int i = 0; i < 20000; ++i) {
@@ -62,8 +71,7 @@ TEST(ParseNumber, RoundsLikeTheLibraryReader)
             s += 'e';
             s += std::to_string(exponent(rng));
         }
-        long double expected = 0;
-        std::from_chars(s.data(), s.data() + s.size(), expected);
+        const long double expected = libraryReading(s);
         const auto v = parseNumber(s);
         ASSERT_TRUE(v.has_value()) << s;
         ASSERT_EQ(*v, expected) << s;

@@ -7,6 +7,10 @@ exe=$1
 native=$2
 example=$3
 export WINEDEBUG=-all
+# Wine hands the programs their arguments in code page 1252 (its default for
+# this locale) and converts file names from UTF-8; under the C locale it would
+# lose every accented letter before the program sees it.
+export LC_ALL=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -50,5 +54,20 @@ wine "$exe" --quiet --folder "$(winepath -w "$work/export-windows")" \
     --export "$(winepath -w "$work/export-windows/model.mdt")" >/dev/null 2>&1
 "$native" --quiet --folder "$work/export-native" --export "$work/export-native/model.mdt" >/dev/null 2>&1
 check "export: the .mdt file as the native run writes it" cmp "$work/export-windows/model.mdt" "$work/export-native/model.mdt"
+# A folder whose name is code page 1252 text, with blanks: found, written to,
+# and named in messages as UTF-8, like every other text of the program.
+named="$work/Levantamento São João"
+mkdir -p "$named"
+cp -r "$example"/. "$named/"
+wine "$exe" --quiet --folder "$(winepath -w "$named")" >"$work/named.out" 2>&1
+check "a folder named in code page 1252: the run succeeds" [ $? -eq 0 ]
+check "a folder named in code page 1252: the same drawing" cmp "$named/dtm.dxf" "$work/default-native/dtm.dxf"
+check "a folder named in code page 1252: named in UTF-8" grep -q "Pasta: .*Levantamento São João" "$work/named.out"
+sed -i '4s/.*/660467.796 7196015.1x9 829.967\r/' "$named/dtm.dat"
+wine "$exe" --quiet --folder "$(winepath -w "$named")" >"$work/named-bad.out" 2>&1
+check "a bad point in that folder: the run fails" [ $? -ne 0 ]
+check "a bad point in that folder: the message names the file, line and text" \
+    grep -q 'Levantamento São João\\dtm.dat, linha 4: "7196015.1x9"' "$work/named-bad.out"
+check "a bad point in that folder: the drawing is kept" cmp "$named/dtm.dxf" "$work/default-native/dtm.dxf"
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]
