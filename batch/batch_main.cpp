@@ -5,7 +5,8 @@
 // show, runs the calculation and leaves the run status in dtm.esp for the CAD
 // side. Exit status: 0 when the output was written (dtm.esp "1"), 1 when the
 // survey could not be loaded or calculated, the run failed or was cancelled
-// (dtm.esp "0"), 2 for a bad command line.
+// (dtm.esp "0"), 2 for a bad command line, 3 when --check found a fault in
+// the result it wrote.
 #include "base/error.h"
 #include "base/number_forms.h"
 #include "base/text_file.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +38,7 @@ namespace {
 
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
-    "               [--quiet] [--tempos] [NAOTRIANGULAR|REINTERPOLAR]\n"
+    "               [--quiet] [--tempos] [--check] [NAOTRIANGULAR|REINTERPOLAR]\n"
     "       dtm-batch [opções] Arquivo [--registros P,I,C] --importar ARQUIVO.xyz ...\n"
     "       dtm-batch [opções] Arquivo --nuvem --importar ARQUIVO.txt\n"
     "\n"
@@ -50,6 +52,11 @@ const char* const kUsage =
     "                         com cotas diferentes (padrão: parar, sem desenho)\n"
     "  --quiet                sem barra de progresso\n"
     "  --tempos               ao fim, o tempo de cada etapa e o pico de memória\n"
+    "  --check                verifica o resultado: a superfície (sem sobreposição nem\n"
+    "                         buracos, linhas de quebra como arestas, nada fora do limite\n"
+    "                         nem nas áreas de exclusão) e as curvas (no seu nível, sem\n"
+    "                         cruzamentos, fechadas ou terminando na borda); uma linha\n"
+    "                         por verificação, e código de saída 3 se alguma falhar\n"
     "  NAOTRIANGULAR, REINTERPOLAR\n"
     "                         a triangulação preparada pelo CAD em dtm.tri em vez dos pontos\n"
     "  Arquivo                os pontos vêm dos arquivos dados com --importar:\n"
@@ -103,6 +110,7 @@ struct Options {
     std::optional<std::string> exportFile;
     bool quiet = false;
     bool stageTimes = false;
+    bool check = false;
     bool continueWithDuplicates = false;
     std::optional<std::string> startMode;
     std::vector<std::filesystem::path> importFiles;
@@ -152,6 +160,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         }
         if (arg == "--tempos") {
             options.stageTimes = true;
+        } else if (arg == "--check") {
+            options.check = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--nuvem") {
@@ -278,6 +288,8 @@ int main(int argc, char** argv)
             choice.Types = *parseRecordTypes(*options->recordTypes);
         host.importWith(choice, options->importFiles);
         dtm::Program program(host, folder, options->startMode);
+        if (options->check)
+            program.Check = std::make_unique<dtm::ResultCheck>();
         host.attach(program.form);
         interruptTargets[0] = &program.store.Cancelled;
         interruptTargets[1] = &program.CalcTerminated;
@@ -336,7 +348,11 @@ int main(int argc, char** argv)
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (outcome == dtm::RunOutcome::Finished) {
-            const auto output = exportFile ? *exportFile : folder.file(dtm::files::kDrawing);
+            // The file the save dialog's answer names, with the extension it adds.
+            const auto output =
+                exportFile ? host.pickSaveFile(program.form.sd1.Filter, program.form.sd1.DefaultExt)
+                                 .value_or(*exportFile)
+                           : folder.file(dtm::files::kDrawing);
             if (exportFile)
                 std::printf("Concluído: %d pontos, %d triângulos, %s, %.2f s\n",
                             program.store.NextPoint - 1, program.SurfaceTriangles,
@@ -356,7 +372,15 @@ int main(int argc, char** argv)
         } else if (outcome == dtm::RunOutcome::Cancelled) {
             std::printf("Cancelado: nenhum arquivo foi gravado.\n");
         }
-        return outcome == dtm::RunOutcome::Finished && program.RunStatus == 1 ? 0 : 1;
+        if (outcome != dtm::RunOutcome::Finished || program.RunStatus != 1)
+            return 1;
+        if (program.Check) {
+            for (const std::string& line : program.Check->report())
+                std::printf("%s\n", line.c_str());
+            if (program.Check->failed())
+                return 3;
+        }
+        return 0;
     } catch (const std::exception& e) {
         // The one place where whatever escaped ends: with its message and,
         // where the folder takes it, "0" for the CAD side.

@@ -87,18 +87,58 @@ PolygonVertex Incenter(long double ax, long double ay, long double bx, long doub
     return {(a * ax + b * bx + c * cx) * m, (a * ay + b * by + c * cy) * m};
 }
 
+std::vector<PolygonVertex> ReadLimitPolygon(const TDelaunay& store,
+                                            const std::filesystem::path& file)
+{
+    std::vector<PolygonVertex> polygon;
+    if (!std::filesystem::exists(file))
+        return polygon;
+    const std::string bytes = readWholeFile(file);
+    NumberReader reader(bytes, displayName(file));
+    reader.readNumberLine(); // the count: the vertices run to the end of the file
+    while (reader.seekToken())
+        polygon.push_back(readVertex(reader, store));
+    if (polygon.size() < 3)
+        polygon.clear();
+    return polygon;
+}
+
+std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& store,
+                                                              const std::filesystem::path& file)
+{
+    std::vector<std::vector<PolygonVertex>> polygons;
+    if (!std::filesystem::exists(file))
+        return polygons;
+    const std::string bytes = readWholeFile(file);
+    NumberReader reader(bytes, displayName(file));
+    while (reader.seekToken()) {
+        const long countLine = reader.line();
+        const long double count = std::nearbyint(reader.readNumberLine());
+        if (!(count >= 1))
+            throw IoError(reader.fileName(), countLine, cp1252::toUtf8(reader.lastToken()),
+                          "não é uma quantidade de vértices válida: a área de exclusão precisa "
+                          "de pelo menos um vértice.");
+        std::vector<PolygonVertex> polygon;
+        for (long double k = 0; k < count; ++k) {
+            if (!reader.seekToken())
+                throw IoError(reader.fileName(), countLine, cp1252::toUtf8(reader.lastToken()),
+                              "vértices anunciados, mas o arquivo termina antes deles.");
+            polygon.push_back(readVertex(reader, store));
+        }
+        if (polygon.size() < 3)
+            break; // the CAD side ends its list of areas this way
+        polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
 void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
 {
     if (!std::filesystem::exists(file))
         return;
-    const std::string bytes = readWholeFile(file);
-    NumberReader reader(bytes, displayName(file));
-    reader.readNumberLine(); // the count: the vertices run to the end of the file
     progress.status("Processando Limite das Curvas . . .");
-    std::vector<PolygonVertex> polygon;
-    while (reader.seekToken())
-        polygon.push_back(readVertex(reader, store));
-    if (polygon.size() < 3)
+    const std::vector<PolygonVertex> polygon = ReadLimitPolygon(store, file);
+    if (polygon.empty())
         return;
 
     progress.range(0, store.TriangleCount + 1);
@@ -124,36 +164,15 @@ void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Pr
 {
     if (!std::filesystem::exists(file))
         return;
-    const std::string bytes = readWholeFile(file);
-    NumberReader reader(bytes, displayName(file));
     progress.status("Processando Área de Exclusão . . .");
-    bool cancelled = false;
-    std::vector<PolygonVertex> polygon;
-    while (reader.seekToken()) {
-        const long countLine = reader.line();
-        const long double count = std::nearbyint(reader.readNumberLine());
-        if (!(count >= 1))
-            throw IoError(reader.fileName(), countLine, cp1252::toUtf8(reader.lastToken()),
-                          "não é uma quantidade de vértices válida: a área de exclusão precisa "
-                          "de pelo menos um vértice.");
-        polygon.clear();
-        for (long double k = 0; k < count; ++k) {
-            if (!reader.seekToken())
-                throw IoError(reader.fileName(), countLine, cp1252::toUtf8(reader.lastToken()),
-                              "vértices anunciados, mas o arquivo termina antes deles.");
-            polygon.push_back(readVertex(reader, store));
-        }
-        if (polygon.size() < 3)
-            return; // the CAD side ends its list of areas this way
-
+    const std::vector<std::vector<PolygonVertex>> polygons = ReadExclusionPolygons(store, file);
+    for (const std::vector<PolygonVertex>& polygon : polygons) {
         progress.position(0);
-        for (std::int32_t t = 1; t <= store.TriangleCount && !cancelled; ++t) {
+        for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
             if (t % kPollEvery == 0) {
                 progress.position(t);
-                if (progress.poll()) {
-                    cancelled = true;
-                    break;
-                }
+                if (progress.poll())
+                    return;
             }
             TTriangle& tri = store.Triangle[t];
             if (tri.Removed == 1)

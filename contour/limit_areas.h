@@ -36,6 +36,18 @@ bool InsidePolygon(const std::vector<PolygonVertex>& polygon, long double x, lon
 PolygonVertex Incenter(long double ax, long double ay, long double bx, long double by,
                        long double cx, long double cy);
 
+// The limit polygon of `file`, vertices moved onto the nearest stored points;
+// empty when the file is missing or holds fewer than 3 vertices. Throws
+// IoError for a bad number or a vertex cut off by the end of the file.
+std::vector<PolygonVertex> ReadLimitPolygon(const TDelaunay& store,
+                                            const std::filesystem::path& file);
+
+// The exclusion polygons of `file` up to the first record of fewer than 3
+// vertices, vertices moved onto the nearest stored points. Throws IoError as
+// ApplyExclusionAreas does.
+std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& store,
+                                                              const std::filesystem::path& file);
+
 // Removed := 1 on every surface triangle whose incenter lies outside the limit
 // polygon of `file`. Nothing when the file is missing or holds fewer than 3
 // vertices. Stops where it is when `progress` polls true. Throws IoError for a

@@ -10,6 +10,7 @@
 #include "dxf/drawing.h"
 #include "run/form_state.h"
 #include "run/host.h"
+#include "run/result_check.h"
 #include "run/run_settings.h"
 #include "run/start_mode.h"
 #include "run/suite_folder.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,9 +104,11 @@ public:
     std::string CurLayer;                   // its layer; a master level when it is MasterLayer
     std::int32_t CurvesWritten = 0;         // contour entities written by this run
     CrossingFreeSplinesReport SplineReport; // what keeping the splines apart took
-    bool CurveMarkerWritten = false;        // dtm.cur holds "eof" for this run
-    std::int32_t SurfaceTriangles = 0;      // of the prepared surface (tracing marks more Removed)
-    bool RunStarted = false;                // "Calcular" was pressed (there is a Tcalc)
+    // Set before a run (dtm-batch --check): the run checks its own surface and curves.
+    std::unique_ptr<ResultCheck> Check;
+    bool CurveMarkerWritten = false;   // dtm.cur holds "eof" for this run
+    std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
+    bool RunStarted = false;           // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;
 
     // False after a start or reload whose loading failed: the survey in the

@@ -63,6 +63,17 @@ bool facesWanted(const Program& program)
     return (settings.DrawFaces && !program.AutoMode) || startedAsNaoTriangular(program);
 }
 
+constexpr const char* kStageCheck = "Verificação";
+
+// The surface as the curves will be traced on it, when the run checks itself.
+void checkSurface(Program& program)
+{
+    if (!program.Check || program.Cancelled())
+        return;
+    const StageClock clock(&program.Times, kStageCheck);
+    program.Check->checkSurface(program);
+}
+
 RunOutcome drawingPath(Program& program)
 {
     OpenDrawing(program);
@@ -70,6 +81,7 @@ RunOutcome drawingPath(Program& program)
     if (!program.AutoMode)
         PrepareSurface(program);
     SetTextMetrics(program);
+    checkSurface(program);
     if (facesWanted(program) && !program.Cancelled())
         WriteTriangulationFaces(program);
     if (!program.Cancelled())
@@ -81,6 +93,10 @@ RunOutcome drawingPath(Program& program)
     {
         const StageClock clock(&program.Times, kStageWriting);
         CloseDrawing(program.drawing, program.HandleSeed);
+    }
+    if (program.Check) {
+        const StageClock clock(&program.Times, kStageCheck);
+        program.Check->checkCurves(program);
     }
     SaveSettings(program);
     return RunOutcome::Finished;
@@ -97,6 +113,7 @@ RunOutcome exportPath(Program& program)
         PrepareSurface(program);
     if (program.Cancelled())
         return RunOutcome::Cancelled;
+    checkSurface(program);
     const StageClock clock(&program.Times, "Modelo .mdt");
     ExportTerrainModel(program.store, *file, program.progress);
     return RunOutcome::Finished;

@@ -226,6 +226,8 @@ void TraceContours(Program& program)
         // A level on the master layer is a master level, whatever its elevation.
         const ContourLevel level{program.ContourLevels[traced.index], traced.layer,
                                  traced.layer == settings.MasterLayer};
+        if (program.Check)
+            program.Check->recordLevel(level.elevation, traced.curves);
         program.CurvesWritten +=
             style.kind == CurveKind::Polyline
                 ? WriteContourPolylines(to, style, level, traced.curves, high)

@@ -523,6 +523,10 @@ void TForm1::closeEvent(QCloseEvent* event)
         Button1Click(program_);
         return;
     }
+    // Closed before any run (or after a failed load): nothing was drawn, so
+    // the CAD side must not import whatever dtm.dxf an earlier run left.
+    if (!program_.RunStarted)
+        program_.RunStatus = 0;
     try {
         program_.WriteRunStatus();
         runStatusWritten_ = true;

@@ -54,6 +54,10 @@ check "export exits 0" test $? -eq 0
 check "export times the model" grep -q '^  Modelo \.mdt  *[0-9]*\.[0-9]* s$' "$work/out"
 check "export writes the model" test "$(head -c 18 "$work/export/modelo.mdt")" = "Modelo Digital V-2"
 check "export writes no drawing" test ! -e "$work/export/dtm.dxf"
+# Without an extension the file gets ".mdt", and the summary names that file.
+"$batch" --folder "$work/export" --quiet --export "$work/export/modelo2" >"$work/out" 2>&1
+check "export adds the extension" test -e "$work/export/modelo2.mdt"
+check "export names the file it wrote" grep -q "modelo2\.mdt, " "$work/out"
 
 # A setting that is not a number: refused, nothing written, 0 for the CAD side.
 mkdir "$work/refused"

@@ -10,12 +10,17 @@ vertex moved onto the nearest surveyed point.
 usage: constraints_reader_test.py DTM_BATCH EXAMPLE_DIR
 """
 import math
+import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
 
 import ezdxf
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e"))
+from oracles import crossing, inside, on_boundary, read_points, read_polylines, snapped  # noqa: E402
 
 batch, example = sys.argv[1:3]
 failures = []
@@ -26,58 +31,6 @@ def check(what, ok, detail=""):
     print(("ok: " if ok else "FAILED: ") + what + ("" if ok else " " + detail))
     if not ok:
         failures.append(what)
-
-
-def read_points(path):
-    values = open(path, encoding="cp1252").read().split()[2:]
-    triples = [tuple(float(v) for v in values[i:i + 3]) for i in range(0, len(values) - 2, 3)]
-    return [(e, n) for e, n, z in triples if z != 0]
-
-
-def read_polylines(path):
-    values = [line.strip() for line in open(path, encoding="cp1252") if line.strip()]
-    polylines, k = [], 0
-    while k < len(values):
-        n = int(values[k])
-        polylines.append([(float(values[k + 1 + 2 * i]), float(values[k + 2 + 2 * i])) for i in range(n)])
-        k += 1 + 2 * n
-    return polylines
-
-
-def snapped(vertices, points):
-    return [min(points, key=lambda p: (p[0] - x) ** 2 + (p[1] - y) ** 2) for x, y in vertices]
-
-
-def inside(polygon, x, y):
-    hit = False
-    for (xa, ya), (xb, yb) in zip(polygon, polygon[1:]):
-        if (ya > y) != (yb > y) and x < (y - ya) / (yb - ya) * (xb - xa) + xa:
-            hit = not hit
-    return hit
-
-
-def on_boundary(polygon, x, y):
-    for (xa, ya), (xb, yb) in zip(polygon, polygon[1:]):
-        length = math.hypot(xb - xa, yb - ya)
-        if length == 0:
-            continue
-        cross = ((xb - xa) * (y - ya) - (x - xa) * (yb - ya)) / length
-        along = ((x - xa) * (xb - xa) + (y - ya) * (yb - ya)) / length
-        if abs(cross) < TOLERANCE and -TOLERANCE <= along <= length + TOLERANCE:
-            return True
-    return False
-
-
-def crossing(p, q, a, b):
-    """The point where segment p-q properly crosses segment a-b, or None."""
-    d = (q[0] - p[0]) * (b[1] - a[1]) - (q[1] - p[1]) * (b[0] - a[0])
-    if d == 0:
-        return None
-    t = ((a[0] - p[0]) * (b[1] - a[1]) - (a[1] - p[1]) * (b[0] - a[0])) / d
-    u = ((a[0] - p[0]) * (q[1] - p[1]) - (a[1] - p[1]) * (q[0] - p[0])) / d
-    if 0 < t < 1 and 0 < u < 1:
-        return (p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]))
-    return None
 
 
 with tempfile.TemporaryDirectory() as work:

@@ -297,9 +297,10 @@ private slots:
     void closingWithoutARun()
     {
         {
+            // Nothing was drawn: no success for the CAD side, whatever closes the window.
             Session s;
             s.window->close();
-            QCOMPARE(s.suite.read("dtm.esp"), std::string("1"));
+            QCOMPARE(s.suite.read("dtm.esp"), std::string("0"));
         }
         {
             Session s;

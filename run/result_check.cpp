@@ -1,0 +1,856 @@
+#include "run/result_check.h"
+
+#include "base/number_forms.h"
+#include "contour/limit_areas.h"
+#include "dxf/contour_writers.h"
+#include "run/program.h"
+#include "tin/predicates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace dtm {
+namespace {
+
+constexpr long double kOnEdge = 0.001L; // metres: a corner this near a polygon edge lies on it
+constexpr long double kLevelTolerance = 1e-4L;  // metres between a curve point and its level
+constexpr long double kBorderTolerance = 1e-5L; // metres between a curve's end and the border
+constexpr double kClosed = 0.001;               // metres between the ends of a closed curve
+constexpr long double kOutside = 1e-6L;
+constexpr long double kPi =
+    3.141592653589793238462643383279502884L; // metres a curve point may lie beyond a triangle
+
+int sign(double v)
+{
+    return (v > 0) - (v < 0);
+}
+
+std::string place(const Program& program, long double x, long double y)
+{
+    return General(x + program.store.OriginX) + " " + General(y + program.store.OriginY);
+}
+
+// The directed edges of the surface's triangles, grouped by their first point.
+class EdgeIndex {
+public:
+    struct Entry {
+        std::int32_t to;    // the edge runs from the group's point to this one
+        std::int32_t third; // the triangle's third corner
+    };
+
+    EdgeIndex(const std::vector<CheckedTriangle>& triangles, std::int32_t pointSlots)
+        : start_(static_cast<std::size_t>(pointSlots) + 1, 0)
+    {
+        for (const CheckedTriangle& t : triangles)
+            for (const std::int32_t p : {t.a, t.b, t.c})
+                ++start_[p + 1];
+        for (std::size_t i = 1; i < start_.size(); ++i)
+            start_[i] += start_[i - 1];
+        entries_.resize(start_.back());
+        std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
+        for (const CheckedTriangle& t : triangles) {
+            entries_[fill[t.a]++] = {t.b, t.c};
+            entries_[fill[t.b]++] = {t.c, t.a};
+            entries_[fill[t.c]++] = {t.a, t.b};
+        }
+    }
+
+    std::int64_t begin(std::int32_t p) const { return start_[p]; }
+    std::int64_t end(std::int32_t p) const { return start_[p + 1]; }
+    const Entry& entry(std::int64_t i) const { return entries_[i]; }
+    std::int64_t size() const { return static_cast<std::int64_t>(entries_.size()); }
+
+    // The entry of the edge from -> to, or -1.
+    std::int64_t find(std::int32_t from, std::int32_t to) const
+    {
+        for (std::int64_t i = start_[from]; i < start_[from + 1]; ++i)
+            if (entries_[i].to == to)
+                return i;
+        return -1;
+    }
+    // No triangle has the edge to -> from: one of `from`'s triangles would end with it.
+    bool border(std::int32_t from, std::int32_t to) const
+    {
+        for (std::int64_t i = start_[from]; i < start_[from + 1]; ++i)
+            if (entries_[i].third == to)
+                return false;
+        return true;
+    }
+
+private:
+    std::vector<std::int32_t> start_; // three entries a triangle: within 32 bits
+    std::vector<Entry> entries_;
+};
+
+// A uniform grid of items by their bounding boxes.
+class Grid {
+public:
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+
+    Grid(const std::vector<Box>& boxes)
+    {
+        if (boxes.empty())
+            return;
+        minX_ = minY_ = std::numeric_limits<double>::max();
+        double maxX = -minX_, maxY = -minY_;
+        for (const Box& b : boxes) {
+            minX_ = std::min(minX_, b.minX);
+            minY_ = std::min(minY_, b.minY);
+            maxX = std::max(maxX, b.maxX);
+            maxY = std::max(maxY, b.maxY);
+        }
+        const double width = std::max(maxX - minX_, 1e-9), height = std::max(maxY - minY_, 1e-9);
+        // About two items a cell where they spread evenly.
+        const double cells = std::max(1.0, static_cast<double>(boxes.size()) / 2);
+        cell_ = std::max(std::sqrt(width * height / cells), std::max(width, height) / 4096);
+        columns_ = static_cast<std::int32_t>(width / cell_) + 1;
+        rows_ = static_cast<std::int32_t>(height / cell_) + 1;
+        start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+        for (const Box& b : boxes)
+            forCells(b, [&](std::size_t c) { ++start_[c + 1]; });
+        for (std::size_t i = 1; i < start_.size(); ++i)
+            start_[i] += start_[i - 1];
+        items_.resize(start_.back());
+        std::vector<std::int64_t> fill(start_.begin(), start_.end() - 1);
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+            forCells(boxes[k],
+                     [&](std::size_t c) { items_[fill[c]++] = static_cast<std::int32_t>(k); });
+    }
+
+    template <class F> void forCells(const Box& b, F f) const
+    {
+        if (start_.empty())
+            return;
+        const std::int32_t c0 = column(b.minX), c1 = column(b.maxX);
+        const std::int32_t r0 = row(b.minY), r1 = row(b.maxY);
+        for (std::int32_t r = r0; r <= r1; ++r)
+            for (std::int32_t c = c0; c <= c1; ++c)
+                f(static_cast<std::size_t>(r) * columns_ + c);
+    }
+    // The items whose boxes may hold (x, y).
+    template <class F> void forItemsAt(double x, double y, F f) const
+    {
+        if (start_.empty())
+            return;
+        const std::size_t c = static_cast<std::size_t>(row(y)) * columns_ + column(x);
+        for (std::int64_t i = start_[c]; i < start_[c + 1]; ++i)
+            f(items_[i]);
+    }
+    std::size_t cellCount() const { return start_.empty() ? 0 : start_.size() - 1; }
+    template <class F> void forItemsIn(std::size_t c, F f) const
+    {
+        for (std::int64_t i = start_[c]; i < start_[c + 1]; ++i)
+            f(items_[i]);
+    }
+    std::size_t cellOf(double x, double y) const
+    {
+        return static_cast<std::size_t>(row(y)) * columns_ + column(x);
+    }
+
+private:
+    std::int32_t column(double x) const
+    {
+        return std::clamp(static_cast<std::int32_t>((x - minX_) / cell_), 0, columns_ - 1);
+    }
+    std::int32_t row(double y) const
+    {
+        return std::clamp(static_cast<std::int32_t>((y - minY_) / cell_), 0, rows_ - 1);
+    }
+
+    double minX_ = 0, minY_ = 0, cell_ = 1;
+    std::int32_t columns_ = 1, rows_ = 1;
+    std::vector<std::int64_t> start_;
+    std::vector<std::int32_t> items_;
+};
+
+struct Point {
+    double x, y;
+};
+
+// Whether segments p-q and r-s cross, or one's end lies inside the other:
+// more than touching at shared ends.
+bool segmentsMeet(Point p, Point q, Point r, Point s)
+{
+    const int a = sign(orient2d(p.x, p.y, q.x, q.y, r.x, r.y));
+    const int b = sign(orient2d(p.x, p.y, q.x, q.y, s.x, s.y));
+    const int c = sign(orient2d(r.x, r.y, s.x, s.y, p.x, p.y));
+    const int d = sign(orient2d(r.x, r.y, s.x, s.y, q.x, q.y));
+    if (a * b < 0 && c * d < 0)
+        return true;
+    // An end strictly inside the other segment.
+    const auto inside = [](Point u, Point v, Point w) {
+        return std::min(u.x, v.x) <= w.x && w.x <= std::max(u.x, v.x) &&
+               std::min(u.y, v.y) <= w.y && w.y <= std::max(u.y, v.y) &&
+               !(w.x == u.x && w.y == u.y) && !(w.x == v.x && w.y == v.y);
+    };
+    return (a == 0 && inside(p, q, r)) || (b == 0 && inside(p, q, s)) ||
+           (c == 0 && inside(r, s, p)) || (d == 0 && inside(r, s, q));
+}
+
+long double distanceToSegment(long double ax, long double ay, long double bx, long double by,
+                              long double x, long double y)
+{
+    const long double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    long double t = length2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0L, 1.0L);
+    return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
+}
+
+// A polygon (closed, whether or not its last vertex repeats the first) with
+// its edges filed in horizontal bands, so that a test looks at the few edges
+// of one band: the limit is tested against every triangle of the surface.
+class PolygonIndex {
+public:
+    explicit PolygonIndex(std::vector<PolygonVertex> polygon) : polygon_(std::move(polygon))
+    {
+        const std::size_t n = polygon_.size();
+        if (n < 3)
+            return;
+        minY_ = maxY_ = polygon_[0].Y;
+        minX_ = maxX_ = polygon_[0].X;
+        for (const PolygonVertex& p : polygon_) {
+            minY_ = std::min(minY_, p.Y);
+            maxY_ = std::max(maxY_, p.Y);
+            minX_ = std::min(minX_, p.X);
+            maxX_ = std::max(maxX_, p.X);
+        }
+        bands_ = static_cast<std::int32_t>(std::min<std::size_t>(n, 65536));
+        height_ = std::max((maxY_ - minY_) / bands_, 1e-9L);
+        start_.assign(static_cast<std::size_t>(bands_) + 1, 0);
+        const auto forBands = [&](std::size_t i, auto f) {
+            const PolygonVertex &a = polygon_[i], &b = polygon_[(i + 1) % n];
+            const std::int32_t b0 = band(std::min(a.Y, b.Y) - kOnEdge);
+            const std::int32_t b1 = band(std::max(a.Y, b.Y) + kOnEdge);
+            for (std::int32_t k = b0; k <= b1; ++k)
+                f(k);
+        };
+        for (std::size_t i = 0; i < n; ++i)
+            forBands(i, [&](std::int32_t k) { ++start_[k + 1]; });
+        for (std::size_t k = 1; k < start_.size(); ++k)
+            start_[k] += start_[k - 1];
+        edges_.resize(start_.back());
+        std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            forBands(i, [&](std::int32_t k) { edges_[fill[k]++] = static_cast<std::int32_t>(i); });
+    }
+
+    bool empty() const { return polygon_.size() < 3; }
+    const std::vector<PolygonVertex>& vertices() const { return polygon_; }
+    bool inBox(long double x, long double y) const
+    {
+        return x >= minX_ - kOnEdge && x <= maxX_ + kOnEdge && y >= minY_ - kOnEdge &&
+               y <= maxY_ + kOnEdge;
+    }
+
+    // The crossing-number test.
+    bool inside(long double x, long double y) const
+    {
+        if (empty() || y < minY_ || y > maxY_)
+            return false;
+        bool in = false;
+        const std::size_t n = polygon_.size();
+        const std::int32_t k = band(y);
+        for (std::int32_t e = start_[k]; e < start_[k + 1]; ++e) {
+            const PolygonVertex &a = polygon_[edges_[e]], &b = polygon_[(edges_[e] + 1) % n];
+            if ((a.Y > y) != (b.Y > y) && x < (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X)
+                in = !in;
+        }
+        return in;
+    }
+    bool nearEdge(long double x, long double y) const
+    {
+        if (empty() || !inBox(x, y))
+            return false;
+        const std::size_t n = polygon_.size();
+        const std::int32_t k = band(y);
+        for (std::int32_t e = start_[k]; e < start_[k + 1]; ++e) {
+            const PolygonVertex &a = polygon_[edges_[e]], &b = polygon_[(edges_[e] + 1) % n];
+            if (distanceToSegment(a.X, a.Y, b.X, b.Y, x, y) < kOnEdge)
+                return true;
+        }
+        return false;
+    }
+    bool covers(long double x, long double y) const { return inside(x, y) || nearEdge(x, y); }
+
+private:
+    std::int32_t band(long double y) const
+    {
+        const long double k = std::floor((y - minY_) / height_);
+        return static_cast<std::int32_t>(std::clamp(k, 0.0L, static_cast<long double>(bands_ - 1)));
+    }
+
+    std::vector<PolygonVertex> polygon_;
+    long double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, height_ = 1;
+    std::int32_t bands_ = 1;
+    std::vector<std::int32_t> start_, edges_;
+};
+
+// Whether a polygon edge crosses the triangle or a polygon vertex lies inside it.
+bool straddles(const std::vector<PolygonVertex>& polygon, Point a, Point b, Point c)
+{
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point p{static_cast<double>(polygon[i].X), static_cast<double>(polygon[i].Y)};
+        const Point q{static_cast<double>(polygon[(i + 1) % n].X),
+                      static_cast<double>(polygon[(i + 1) % n].Y)};
+        if (segmentsMeet(p, q, a, b) || segmentsMeet(p, q, b, c) || segmentsMeet(p, q, c, a))
+            return true;
+        if (orient2d(a.x, a.y, b.x, b.y, p.x, p.y) < 0 &&
+            orient2d(b.x, b.y, c.x, c.y, p.x, p.y) < 0 &&
+            orient2d(c.x, c.y, a.x, a.y, p.x, p.y) < 0)
+            return true;
+    }
+    return false;
+}
+
+// Counts the failures of one check and keeps the first place.
+struct Tally {
+    std::int64_t count = 0;
+    std::string first;
+    void add(const std::string& where)
+    {
+        if (count++ == 0)
+            first = where;
+    }
+};
+
+ResultCheck::Line lineOf(const std::string& what, const Tally& tally, const std::string& okDetail,
+                         const std::string& unit)
+{
+    if (tally.count == 0)
+        return {what, true, okDetail};
+    return {what, false,
+            std::to_string(tally.count) + " " + unit +
+                (tally.first.empty() ? "" : ", o primeiro em " + tally.first)};
+}
+
+// The centre of gravity of a triangle: a point inside it.
+struct Centre {
+    long double x, y;
+};
+Centre centreOf(const ZeroFilledArray<TVertex>& V, const CheckedTriangle& t)
+{
+    return {(static_cast<long double>(V[t.a].X) + V[t.b].X + V[t.c].X) / 3,
+            (static_cast<long double>(V[t.a].Y) + V[t.b].Y + V[t.c].Y) / 3};
+}
+
+Grid::Box boxOf(Point p, Point q)
+{
+    return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+}
+
+// Calls f(i, j) once for every pair of items whose boxes overlap.
+template <class F> void forOverlappingPairs(const std::vector<Grid::Box>& boxes, F f)
+{
+    const Grid grid(boxes);
+    std::vector<std::int32_t> inCell;
+    for (std::size_t c = 0; c < grid.cellCount(); ++c) {
+        inCell.clear();
+        grid.forItemsIn(c, [&](std::int32_t k) { inCell.push_back(k); });
+        for (std::size_t i = 0; i < inCell.size(); ++i)
+            for (std::size_t j = i + 1; j < inCell.size(); ++j) {
+                const Grid::Box &bi = boxes[inCell[i]], &bj = boxes[inCell[j]];
+                if (bi.maxX < bj.minX || bj.maxX < bi.minX || bi.maxY < bj.minY ||
+                    bj.maxY < bi.minY)
+                    continue;
+                // Each pair once: in the cell of the corner where their boxes meet.
+                if (grid.cellOf(std::max(bi.minX, bj.minX), std::max(bi.minY, bj.minY)) == c)
+                    f(inCell[i], inCell[j]);
+            }
+    }
+}
+
+// The border edge that follows from -> to round the empty side, which lies
+// left of it (the triangles turn clockwise). Where the surface touches itself
+// at `to`, the first border edge clockwise from the way back: so an empty
+// region that meets the outside at a point only is a loop of its own.
+std::int32_t nextBorderEdge(const EdgeIndex& edges, const ZeroFilledArray<TVertex>& V,
+                            std::int32_t from, std::int32_t to)
+{
+    std::int32_t best = -1;
+    long double bestTurn = 0;
+    const long double back = std::atan2(static_cast<long double>(V[from].Y) - V[to].Y,
+                                        static_cast<long double>(V[from].X) - V[to].X);
+    for (std::int64_t i = edges.begin(to); i < edges.end(to); ++i) {
+        const std::int32_t x = edges.entry(i).to;
+        if (!edges.border(to, x))
+            continue;
+        const long double way = std::atan2(static_cast<long double>(V[x].Y) - V[to].Y,
+                                           static_cast<long double>(V[x].X) - V[to].X);
+        long double turn = back - way; // clockwise from the way back
+        while (turn <= 0)
+            turn += 2 * kPi;
+        while (turn > 2 * kPi)
+            turn -= 2 * kPi;
+        if (best < 0 || turn < bestTurn) {
+            best = x;
+            bestTurn = turn;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void ResultCheck::checkSurface(const Program& program)
+{
+    const TDelaunay& store = program.store;
+    const auto& V = store.Vertex;
+    const auto pt = [&](std::int32_t p) { return Point{V[p].X, V[p].Y}; };
+    triangles_.clear();
+    triangles_.reserve(static_cast<std::size_t>(store.TriangleCount));
+    border_.clear();
+    Tally flat;
+    for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
+        const TTriangle& tri = store.Triangle[t];
+        if (tri.Removed)
+            continue;
+        const TVertex &a = V[tri.P1], &b = V[tri.P2], &c = V[tri.P3];
+        const double turn = orient2d(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        if (turn == 0) {
+            flat.add(place(program, a.X, a.Y));
+            continue;
+        }
+        // Clockwise, whichever way the triangle came (a prepared one may turn either way).
+        triangles_.push_back(turn < 0 ? CheckedTriangle{tri.P1, tri.P2, tri.P3}
+                                      : CheckedTriangle{tri.P1, tri.P3, tri.P2});
+    }
+    surfaceTaken_ = true;
+    lines_.push_back(lineOf("triângulos com área", flat,
+                            std::to_string(triangles_.size()) + " triângulos", "sem área"));
+
+    const EdgeIndex edges(triangles_, store.NextPoint);
+
+    // Around every point, the corners of its triangles follow one another
+    // without overlapping. Where they close a ring whose sides match up, one
+    // pass of the horizontal ray through the point tells: a ring that winds
+    // once is crossed once. Elsewhere (the border, or a fault) the corners are
+    // put in order of direction and each must end before the next begins.
+    Tally overlaps;
+    {
+        struct Corner {
+            std::int32_t from, to; // counter-clockwise from the first side to the second
+        };
+        std::vector<Corner> corners;
+        for (std::int32_t v = 1; v < store.NextPoint; ++v) {
+            const std::int64_t begin = edges.begin(v), end = edges.end(v);
+            if (end == begin)
+                continue;
+            const double vx = V[v].X, vy = V[v].Y;
+            corners.clear();
+            for (std::int64_t i = begin; i < end; ++i) // clockwise v, to, third
+                corners.push_back({edges.entry(i).third, edges.entry(i).to});
+            for (const Corner& c : corners)
+                if (edges.border(v, c.to))
+                    border_.push_back({v, c.to});
+            if (corners.size() < 2)
+                continue;
+            // A ring: every corner's second side is exactly one corner's first side.
+            bool ring = true;
+            int rayHits = 0;
+            for (const Corner& c : corners) {
+                int followers = 0;
+                for (const Corner& d : corners)
+                    followers += d.from == c.to;
+                ring = ring && followers == 1;
+                // The ray from v towards +X lies in the corner: its first side
+                // at or below v, its second above (a corner is under half a turn).
+                rayHits += V[c.from].Y <= vy && V[c.to].Y > vy;
+            }
+            if (ring) {
+                if (rayHits != 1)
+                    overlaps.add(place(program, vx, vy));
+                continue;
+            }
+            const auto half = [&](std::int32_t p) {
+                return V[p].Y > vy || (V[p].Y == vy && V[p].X > vx) ? 0 : 1;
+            };
+            std::sort(corners.begin(), corners.end(), [&](const Corner& l, const Corner& r) {
+                const int hl = half(l.from), hr = half(r.from);
+                if (hl != hr)
+                    return hl < hr;
+                return orient2d(vx, vy, V[l.from].X, V[l.from].Y, V[r.from].X, V[r.from].Y) > 0;
+            });
+            for (std::size_t k = 0; k < corners.size(); ++k) {
+                const Corner& c = corners[k];
+                const Corner& next = corners[(k + 1) % corners.size()];
+                const double toNext =
+                    orient2d(vx, vy, V[c.from].X, V[c.from].Y, V[next.from].X, V[next.from].Y);
+                bool overlap = false;
+                if (toNext > 0) {
+                    overlap =
+                        orient2d(vx, vy, V[c.to].X, V[c.to].Y, V[next.from].X, V[next.from].Y) < 0;
+                } else if (toNext == 0) {
+                    // Along this corner's first side the next one overlaps it;
+                    // straight opposite, it begins half a turn on.
+                    overlap = sign(V[c.from].X - vx) == sign(V[next.from].X - vx) &&
+                              sign(V[c.from].Y - vy) == sign(V[next.from].Y - vy);
+                }
+                if (overlap) {
+                    overlaps.add(place(program, vx, vy));
+                    break;
+                }
+            }
+        }
+    }
+    // No border edge crosses another, or ends inside one.
+    {
+        std::vector<Grid::Box> boxes;
+        boxes.reserve(border_.size());
+        for (const BorderEdge& e : border_)
+            boxes.push_back(boxOf(pt(e.from), pt(e.to)));
+        forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j) {
+            const BorderEdge &ei = border_[i], &ej = border_[j];
+            if (segmentsMeet(pt(ei.from), pt(ei.to), pt(ej.from), pt(ej.to)))
+                overlaps.add(place(program, V[ei.from].X, V[ei.from].Y));
+        });
+    }
+    lines_.push_back(
+        lineOf("triângulos sem sobreposição", overlaps, "", "pontos com sobreposição"));
+
+    std::optional<PolygonIndex> limit;
+    std::vector<PolygonIndex> exclusions;
+    if (!program.AutoMode) {
+        if (program.Settings.UseLimit)
+            if (auto polygon = ReadLimitPolygon(store, program.folder.file(files::kLimit));
+                polygon.size() >= 3)
+                limit.emplace(std::move(polygon));
+        if (program.Settings.UseExclusionAreas)
+            for (auto& polygon :
+                 ReadExclusionPolygons(store, program.folder.file(files::kExclusionAreas)))
+                exclusions.emplace_back(std::move(polygon));
+    }
+
+    // Holes: border loops that turn against the triangles.
+    {
+        Tally unexplained;
+        std::int64_t holes = 0;
+        std::vector<std::uint8_t> walked(static_cast<std::size_t>(edges.size()), 0);
+        std::vector<std::int32_t> loop;
+        for (const BorderEdge& first : border_) {
+            if (walked[edges.find(first.from, first.to)])
+                continue;
+            loop.clear();
+            BorderEdge e = first;
+            for (std::int64_t steps = 0; steps <= edges.size() && e.to > 0; ++steps) {
+                const std::int64_t i = edges.find(e.from, e.to);
+                if (walked[i])
+                    break;
+                walked[i] = 1;
+                loop.push_back(e.from);
+                e = {e.to, nextBorderEdge(edges, V, e.from, e.to)};
+            }
+            long double area = 0;
+            for (std::size_t k = 0; k < loop.size(); ++k) {
+                const TVertex &p = V[loop[k]], &q = V[loop[(k + 1) % loop.size()]];
+                area += static_cast<long double>(p.X) * q.Y - static_cast<long double>(q.X) * p.Y;
+            }
+            if (area <= 0) // the outer border turns clockwise, as the triangles do
+                continue;
+            ++holes;
+            if (program.AutoMode)
+                continue; // a prepared triangulation's holes are the CAD's
+            double minX = V[loop[0]].X, maxX = minX, minY = V[loop[0]].Y, maxY = minY;
+            bool explained = false;
+            for (const std::int32_t p : loop) {
+                minX = std::min(minX, V[p].X);
+                maxX = std::max(maxX, V[p].X);
+                minY = std::min(minY, V[p].Y);
+                maxY = std::max(maxY, V[p].Y);
+                if (limit && (!limit->inside(V[p].X, V[p].Y) || limit->nearEdge(V[p].X, V[p].Y)))
+                    explained = true;
+                for (const PolygonIndex& area2 : exclusions)
+                    if (area2.covers(V[p].X, V[p].Y))
+                        explained = true;
+            }
+            std::vector<PolygonVertex> ring;
+            for (const std::int32_t p : loop)
+                ring.push_back({V[p].X, V[p].Y});
+            const PolygonIndex hole(std::move(ring));
+            for (const PolygonIndex& area2 : exclusions)
+                for (const PolygonVertex& corner : area2.vertices())
+                    if (hole.inside(corner.X, corner.Y))
+                        explained = true;
+            // Room for a triangle with a side longer than the filter keeps.
+            if (std::hypot(maxX - minX, maxY - minY) > store.MaxDistance)
+                explained = true;
+            if (!explained)
+                unexplained.add(place(program, V[loop[0]].X, V[loop[0]].Y));
+        }
+        lines_.push_back(lineOf("superfície sem buracos inexplicados", unexplained,
+                                std::to_string(holes) + (holes == 1 ? " buraco" : " buracos"),
+                                "buracos sem área de exclusão, limite ou lado longo"));
+    }
+
+    // Break-line segments forced in: edges, or outside the surface.
+    if (store.EnforceLines && !program.AutoMode) {
+        std::vector<std::uint8_t> unenforced(static_cast<std::size_t>(store.NextLine) + 1, 0);
+        for (const std::int32_t s : store.LineOutcome.Unenforced)
+            if (s > 0 && s < store.NextLine)
+                unenforced[s] = 1;
+        Tally crossed;
+        std::int64_t forced = 0;
+        // Whether from -> to runs strictly inside a triangle corner at `from`.
+        const auto entersTriangle = [&](std::int32_t from, std::int32_t to) {
+            for (std::int64_t i = edges.begin(from); i < edges.end(from); ++i) {
+                const std::int32_t b = edges.entry(i).to, c = edges.entry(i).third;
+                // Clockwise from, b, c: inside when `to` is right of from->b and left of from->c.
+                if (orient2d(V[from].X, V[from].Y, V[b].X, V[b].Y, V[to].X, V[to].Y) < 0 &&
+                    orient2d(V[from].X, V[from].Y, V[c].X, V[c].Y, V[to].X, V[to].Y) > 0)
+                    return true;
+            }
+            return false;
+        };
+        for (std::int32_t s = 1; s < store.NextLine; ++s) {
+            const TLinha& line = store.Linhas[s];
+            if (line.Ignore || line.V1 <= 0 || line.V2 <= 0 || line.V1 == line.V2)
+                continue;
+            ++forced;
+            if (unenforced[s]) { // it could not be forced in: the surface ignores it
+                crossed.add(place(program, V[line.V1].X, V[line.V1].Y));
+                continue;
+            }
+            if (edges.find(line.V1, line.V2) >= 0 || edges.find(line.V2, line.V1) >= 0)
+                continue;
+            if (entersTriangle(line.V1, line.V2) || entersTriangle(line.V2, line.V1))
+                crossed.add(place(program, V[line.V1].X, V[line.V1].Y));
+        }
+        lines_.push_back(lineOf("linhas de quebra como arestas", crossed,
+                                std::to_string(forced) + " segmentos",
+                                "segmentos não são arestas"));
+    }
+
+    // Nothing outside the limit, nothing inside an exclusion area: judged at
+    // a point inside each triangle, unless a polygon side runs through the
+    // triangle (where the sides are not edges, the surface cannot follow them).
+    if (limit) {
+        Tally outside;
+        for (const CheckedTriangle& t : triangles_) {
+            const Centre m = centreOf(V, t);
+            if (!limit->inside(m.x, m.y) &&
+                !straddles(limit->vertices(), pt(t.a), pt(t.b), pt(t.c)))
+                outside.add(place(program, m.x, m.y));
+        }
+        lines_.push_back(lineOf("nada fora do limite", outside, "", "triângulos fora do limite"));
+    }
+    if (!exclusions.empty()) {
+        std::vector<Grid::Box> boxes;
+        for (const PolygonIndex& area2 : exclusions) {
+            Grid::Box box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+            for (const PolygonVertex& p : area2.vertices()) {
+                box.minX = std::min(box.minX, static_cast<double>(p.X));
+                box.minY = std::min(box.minY, static_cast<double>(p.Y));
+                box.maxX = std::max(box.maxX, static_cast<double>(p.X));
+                box.maxY = std::max(box.maxY, static_cast<double>(p.Y));
+            }
+            boxes.push_back(box);
+        }
+        const Grid areas(boxes);
+        Tally inside;
+        for (const CheckedTriangle& t : triangles_) {
+            const Centre m = centreOf(V, t);
+            areas.forItemsAt(static_cast<double>(m.x), static_cast<double>(m.y),
+                             [&](std::int32_t k) {
+                                 const PolygonIndex& area2 = exclusions[k];
+                                 if (area2.inside(m.x, m.y) && !area2.nearEdge(m.x, m.y) &&
+                                     !straddles(area2.vertices(), pt(t.a), pt(t.b), pt(t.c)))
+                                     inside.add(place(program, m.x, m.y));
+                             });
+        }
+        lines_.push_back(lineOf("nada dentro das áreas de exclusão", inside,
+                                std::to_string(exclusions.size()) +
+                                    (exclusions.size() == 1 ? " área" : " áreas"),
+                                "triângulos dentro de áreas de exclusão"));
+    }
+}
+
+void ResultCheck::recordLevel(long double elevation, const tCurveList& curves)
+{
+    Level level{elevation, {}};
+    for (const tPontos& c : curves)
+        if (IsDrawableCurve(c.Pontos))
+            level.curves.push_back(c);
+    levels_.push_back(std::move(level));
+}
+
+void ResultCheck::checkCurves(const Program& program)
+{
+    if (!surfaceTaken_)
+        return;
+    const TDelaunay& store = program.store;
+    const auto& V = store.Vertex;
+
+    // On the surface at its level: the points go into a grid, and every
+    // triangle takes the points of the cells its box covers.
+    {
+        struct CurvePoint {
+            long double x, y, level;
+        };
+        std::vector<CurvePoint> points;
+        std::int64_t curveCount = 0;
+        for (const Level& level : levels_)
+            for (const tPontos& curve : level.curves) {
+                ++curveCount;
+                for (const tPonto& p : curve.Pontos)
+                    points.push_back({p.X - store.OriginX, p.Y - store.OriginY, level.elevation});
+            }
+        std::vector<Grid::Box> boxes;
+        boxes.reserve(points.size());
+        for (const CurvePoint& p : points)
+            boxes.push_back({static_cast<double>(p.x), static_cast<double>(p.y),
+                             static_cast<double>(p.x), static_cast<double>(p.y)});
+        const Grid grid(boxes);
+        std::vector<long double> off(points.size(), std::numeric_limits<long double>::max());
+        std::vector<long double> elevations;
+        for (const Level& level : levels_)
+            elevations.push_back(level.elevation);
+        std::sort(elevations.begin(), elevations.end());
+        for (const CheckedTriangle& t : triangles_) {
+            const TVertex &a = V[t.a], &b = V[t.b], &c = V[t.c];
+            // A triangle holds points of the levels its corners span, and most hold none.
+            const long double zMin = std::min({a.Z, b.Z, c.Z}) - kLevelTolerance;
+            const long double zMax = std::max({a.Z, b.Z, c.Z}) + kLevelTolerance;
+            const auto level = std::lower_bound(elevations.begin(), elevations.end(), zMin);
+            if (level == elevations.end() || *level > zMax)
+                continue;
+            const Grid::Box box{std::min({a.X, b.X, c.X}), std::min({a.Y, b.Y, c.Y}),
+                                std::max({a.X, b.X, c.X}), std::max({a.Y, b.Y, c.Y})};
+            bool prepared = false;
+            long double det = 0, slackA = 0, slackB = 0, slackC = 0;
+            grid.forCells(box, [&](std::size_t cell) {
+                grid.forItemsIn(cell, [&](std::int32_t k) {
+                    const CurvePoint& p = points[k];
+                    if (p.x < box.minX - 1e-6 || p.x > box.maxX + 1e-6 || p.y < box.minY - 1e-6 ||
+                        p.y > box.maxY + 1e-6)
+                        return;
+                    if (!prepared) {
+                        prepared = true;
+                        det = (static_cast<long double>(b.X) - a.X) * (c.Y - a.Y) -
+                              (static_cast<long double>(c.X) - a.X) * (b.Y - a.Y);
+                        const auto side = [](const TVertex& from, const TVertex& to) {
+                            return std::hypot(static_cast<long double>(from.X) - to.X,
+                                              static_cast<long double>(from.Y) - to.Y);
+                        };
+                        // A point on an edge may fall outside by rounding: allowed a
+                        // micrometre beyond each side (weight times the side's height).
+                        slackA = -kOutside * side(b, c) / std::fabs(det);
+                        slackB = -kOutside * side(c, a) / std::fabs(det);
+                        slackC = -kOutside * side(a, b) / std::fabs(det);
+                    }
+                    const long double wb =
+                        ((p.x - a.X) * (c.Y - a.Y) - (c.X - a.X) * (p.y - a.Y)) / det;
+                    const long double wc =
+                        ((b.X - a.X) * (p.y - a.Y) - (p.x - a.X) * (b.Y - a.Y)) / det;
+                    const long double wa = 1 - wb - wc;
+                    if (wa < slackA || wb < slackB || wc < slackC)
+                        return;
+                    const long double z = wa * a.Z + wb * b.Z + wc * c.Z;
+                    off[k] = std::min(off[k], std::fabs(z - p.level));
+                });
+            });
+        }
+        Tally offLevel;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            if (off[k] > kLevelTolerance)
+                offLevel.add(place(program, points[k].x, points[k].y) +
+                             (off[k] == std::numeric_limits<long double>::max()
+                                  ? " (fora da superfície)"
+                                  : ""));
+        lines_.push_back(lineOf("curvas no seu nível", offLevel,
+                                std::to_string(points.size()) + " pontos de " +
+                                    std::to_string(curveCount) + " curvas",
+                                "pontos fora do nível"));
+    }
+
+    // No two curves cross, of one level or of two.
+    {
+        std::vector<std::pair<Point, Point>> pieces;
+        std::vector<Grid::Box> boxes;
+        for (const Level& level : levels_)
+            for (const tPontos& curve : level.curves)
+                for (std::size_t k = 0; k + 1 < curve.Pontos.size(); ++k) {
+                    const Point p{curve.Pontos[k].X, curve.Pontos[k].Y};
+                    const Point q{curve.Pontos[k + 1].X, curve.Pontos[k + 1].Y};
+                    pieces.emplace_back(p, q);
+                    boxes.push_back(boxOf(p, q));
+                }
+        Tally crossings;
+        forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j) {
+            const auto& [p, q] = pieces[i];
+            const auto& [r, s] = pieces[j];
+            // Touching, as curves do at a saddle or where a piece meets the next, is no crossing.
+            if (sign(orient2d(p.x, p.y, q.x, q.y, r.x, r.y)) *
+                        sign(orient2d(p.x, p.y, q.x, q.y, s.x, s.y)) <
+                    0 &&
+                sign(orient2d(r.x, r.y, s.x, s.y, p.x, p.y)) *
+                        sign(orient2d(r.x, r.y, s.x, s.y, q.x, q.y)) <
+                    0)
+                crossings.add(General(p.x) + " " + General(p.y));
+        });
+        lines_.push_back(lineOf("curvas sem cruzamentos", crossings,
+                                std::to_string(pieces.size()) + " segmentos", "cruzamentos"));
+    }
+
+    // Closed, or ending on the border: the open curves' ends go into a grid,
+    // and every border edge takes those of the cells it passes.
+    {
+        std::vector<Point> ends;
+        std::vector<Grid::Box> boxes;
+        for (const Level& level : levels_)
+            for (const tPontos& curve : level.curves) {
+                const tPonto &first = curve.Pontos.front(), &last = curve.Pontos.back();
+                // Closed as the writers take it: ends within a millimetre.
+                if (std::fabs(first.X - last.X) < kClosed && std::fabs(first.Y - last.Y) < kClosed)
+                    continue;
+                for (const tPonto& p : {first, last}) {
+                    const Point relative{static_cast<double>(p.X - store.OriginX),
+                                         static_cast<double>(p.Y - store.OriginY)};
+                    ends.push_back(relative);
+                    boxes.push_back(boxOf(relative, relative));
+                }
+            }
+        const Grid grid(boxes);
+        std::vector<std::uint8_t> onBorder(ends.size(), 0);
+        const double reach = static_cast<double>(kBorderTolerance);
+        for (const BorderEdge& e : border_) {
+            Grid::Box box = boxOf({V[e.from].X, V[e.from].Y}, {V[e.to].X, V[e.to].Y});
+            box = {box.minX - reach, box.minY - reach, box.maxX + reach, box.maxY + reach};
+            grid.forCells(box, [&](std::size_t cell) {
+                grid.forItemsIn(cell, [&](std::int32_t k) {
+                    if (distanceToSegment(V[e.from].X, V[e.from].Y, V[e.to].X, V[e.to].Y, ends[k].x,
+                                          ends[k].y) <= kBorderTolerance)
+                        onBorder[k] = 1;
+                });
+            });
+        }
+        Tally loose;
+        for (std::size_t k = 0; k < ends.size(); ++k)
+            if (!onBorder[k])
+                loose.add(place(program, ends[k].x, ends[k].y));
+        lines_.push_back(lineOf("curvas fechadas ou terminando na borda", loose, "",
+                                "pontas de curva dentro da superfície"));
+    }
+}
+
+bool ResultCheck::failed() const
+{
+    return std::any_of(lines_.begin(), lines_.end(), [](const Line& l) { return !l.ok; });
+}
+
+std::vector<std::string> ResultCheck::report() const
+{
+    std::vector<std::string> out;
+    for (const Line& l : lines_)
+        out.push_back("Verificação: " + l.what + ": " + (l.ok ? "ok" : "FALHOU") +
+                      (l.detail.empty() ? "" : " (" + l.detail + ")"));
+    return out;
+}
+
+} // namespace dtm

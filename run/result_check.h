@@ -1,0 +1,72 @@
+// The program's check of its own result (dtm-batch --check).
+//
+// No peer checks what the program draws, so the program can look again at
+// what it made, by other means than the ones that made it: the surface right
+// before the curves are traced on it, the curves as they are written. Each
+// check gives one line, "Verificação: <what>: ok (...)" or
+// "Verificação: <what>: FALHOU (...)" with the first place it failed at.
+//
+// The surface: every triangle has an area; no two triangles overlap (around
+// every point the triangles' corners follow each other without overlapping,
+// and the border edges never cross); every hole inside the surface is
+// explained by an exclusion area, the limit or a side longer than
+// "Dist. Máxima:"; every break-line segment that was forced in is an edge or
+// runs outside the surface; no triangle lies outside the limit or inside an
+// exclusion area. The curves: every point of every curve lies on the surface
+// at its level; no two curves cross, of one level or of two; each curve is
+// closed or ends on the surface's border. Curves are checked as polylines:
+// the traced or simplified ones, which splines are made from.
+#pragma once
+
+#include "contour/curves.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dtm {
+
+class Program;
+
+// A surface triangle by its point numbers, clockwise.
+struct CheckedTriangle {
+    std::int32_t a = 0, b = 0, c = 0;
+};
+
+class ResultCheck {
+public:
+    struct Line {
+        std::string what;
+        bool ok = true;
+        std::string detail;
+    };
+
+    // After the surface stages, before tracing changes the surface: checks it
+    // and keeps its triangles for the curves.
+    void checkSurface(const Program& program);
+    // One level's curves as they are written.
+    void recordLevel(long double elevation, const tCurveList& curves);
+    // After the drawing is written.
+    void checkCurves(const Program& program);
+
+    const std::vector<Line>& lines() const { return lines_; }
+    bool failed() const;
+    // "Verificação: ..." lines, one per check.
+    std::vector<std::string> report() const;
+
+private:
+    struct Level {
+        long double elevation;
+        tCurveList curves;
+    };
+    struct BorderEdge {
+        std::int32_t from, to;
+    };
+    std::vector<CheckedTriangle> triangles_; // the surface the curves are traced on
+    std::vector<BorderEdge> border_;         // its edges with a triangle on one side only
+    std::vector<Level> levels_;
+    bool surfaceTaken_ = false;
+    std::vector<Line> lines_;
+};
+
+} // namespace dtm

@@ -1,0 +1,153 @@
+#include "run/result_check.h"
+
+#include "run/program.h"
+#include "support/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace dtm {
+namespace {
+
+// A 4 x 4 grid of points one metre apart on the plane z = x, cut into 18
+// clockwise triangles; a test spoils it and sees which checks notice.
+struct Grid4 : test::ProgramFixture {
+    Grid4()
+    {
+        TDelaunay& s = program->store;
+        s.AllocateArrays(40);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                s.AddPoint(x, y, x);
+        s.MaxDistance = 1000;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const int a = point(x, y), b = point(x + 1, y), c = point(x, y + 1),
+                          d = point(x + 1, y + 1);
+                add(a, c, b); // clockwise: up, then right and down
+                add(b, c, d);
+            }
+    }
+    static int point(int x, int y) { return 1 + y * 4 + x; }
+    void add(int a, int b, int c)
+    {
+        TDelaunay& s = program->store;
+        s.Triangle[++s.TriangleCount] = {a, b, c, 0};
+    }
+    // The failed checks' names.
+    std::vector<std::string> failures(const ResultCheck& check) const
+    {
+        std::vector<std::string> names;
+        for (const ResultCheck::Line& l : check.lines())
+            if (!l.ok)
+                names.push_back(l.what);
+        return names;
+    }
+};
+
+tCurveList curve(std::initializer_list<tPonto> points)
+{
+    return {tPontos{points}};
+}
+
+using Names = std::vector<std::string>;
+
+TEST(ResultCheck, FindsEachFaultOfTheSurface)
+{
+    const struct {
+        const char* name;
+        std::function<void(Grid4&)> spoil;
+        Names failed;
+    } cases[] = {
+        {"sound", [](Grid4&) {}, {}},
+        {"a triangle twice",
+         [](Grid4& g) { g.add(Grid4::point(1, 1), Grid4::point(1, 2), Grid4::point(2, 1)); },
+         {"triângulos sem sobreposição"}},
+        {"a triangle over two others",
+         [](Grid4& g) { g.add(Grid4::point(0, 0), Grid4::point(1, 2), Grid4::point(2, 0)); },
+         {"triângulos sem sobreposição"}},
+        {"a flat triangle",
+         [](Grid4& g) { g.add(Grid4::point(0, 0), Grid4::point(1, 0), Grid4::point(2, 0)); },
+         {"triângulos com área"}},
+        {"a hole inside",
+         [](Grid4& g) { g.program->store.Triangle[9].Removed = 1; },
+         {"superfície sem buracos inexplicados"}},
+        {"a hole that meets the border at two corners only",
+         [](Grid4& g) { g.program->store.Triangle[2].Removed = 1; },
+         {"superfície sem buracos inexplicados"}},
+        {"a hole where a side longer than the filter keeps was",
+         [](Grid4& g) {
+             g.program->store.Triangle[9].Removed = 1;
+             g.program->store.MaxDistance = 1;
+         },
+         {}},
+        {"a bay off the border", [](Grid4& g) { g.program->store.Triangle[1].Removed = 1; }, {}},
+    };
+    for (const auto& c : cases) {
+        Grid4 g;
+        c.spoil(g);
+        ResultCheck check;
+        check.checkSurface(*g.program);
+        EXPECT_EQ(g.failures(check), c.failed) << c.name;
+        EXPECT_EQ(check.failed(), !c.failed.empty()) << c.name;
+    }
+}
+
+TEST(ResultCheck, FindsEachFaultOfTheCurves)
+{
+    const struct {
+        const char* name;
+        long double level;
+        tCurveList curves;
+        Names failed;
+    } cases[] = {
+        {"across the surface", 1.5L, curve({{1.5, 0}, {1.5, 1.2}, {1.5, 3}}), {}},
+        {"on a vertical edge", 1, curve({{1, 0}, {1, 3}}), {}},
+        {"closed within a millimetre", 1.5L, curve({{1.5, 1}, {1.5, 2}, {1.5, 1.0004}}), {}},
+        {"a point off its level",
+         1.5L,
+         curve({{1.5, 0}, {1.7, 1.5}, {1.5, 3}}),
+         {"curvas no seu nível"}},
+        {"a point off the surface",
+         1.5L,
+         curve({{1.5, 0}, {1.5, 3.5}, {1.5, 3}}),
+         {"curvas no seu nível"}},
+        {"an end inside the surface",
+         1.5L,
+         curve({{1.5, 0}, {1.5, 1.5}}),
+         {"curvas fechadas ou terminando na borda"}},
+        {"two curves of one level crossing",
+         1.5L,
+         {tPontos{{{1.5, 0}, {1.5, 3}}}, tPontos{{{1.4, 0}, {1.6, 3}}}},
+         {"curvas no seu nível", "curvas sem cruzamentos"}},
+    };
+    for (const auto& c : cases) {
+        Grid4 g;
+        ResultCheck check;
+        check.checkSurface(*g.program);
+        check.recordLevel(c.level, c.curves);
+        check.checkCurves(*g.program);
+        EXPECT_EQ(g.failures(check), c.failed) << c.name;
+    }
+}
+
+TEST(ResultCheck, CurvesOfTwoLevelsMustNotCross)
+{
+    Grid4 g;
+    ResultCheck check;
+    check.checkSurface(*g.program);
+    check.recordLevel(1, curve({{1, 0}, {1, 3}}));
+    check.recordLevel(2, curve({{2, 0}, {2, 3}}));
+    check.recordLevel(2, curve({{0, 1.5}, {3, 1.5}})); // not on its level either
+    check.checkCurves(*g.program);
+    EXPECT_EQ(g.failures(check), (Names{"curvas no seu nível", "curvas sem cruzamentos"}));
+    const std::vector<std::string> report = check.report();
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.front(), "Verificação: triângulos com área: ok (18 triângulos)");
+    EXPECT_EQ(report.back(), "Verificação: curvas fechadas ou terminando na borda: ok");
+}
+
+} // namespace
+} // namespace dtm
