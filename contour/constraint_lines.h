@@ -65,6 +65,16 @@ std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& f
 // point k - 1 to point k, relative to the store's origin. Throws IoError.
 void ReadConstraintLines(TDelaunay& store, const std::vector<std::filesystem::path>& files);
 
+// Two constraint segments that cross cannot both be edges of the surface, and
+// the one left out would let the surface (and its contours) over a limit or
+// into an exclusion area. Where segments 1..NextLine-1, taken between the
+// points their ends will be moved onto, cross, the crossing becomes a point
+// of both: a new point, its elevation taken along the first segment of
+// 1..`breakLines` there is (a break line carries the terrain), or the point
+// already there when one lies within a millimetre. Returns the points added;
+// adds no more than the store has room for.
+std::int32_t SplitCrossingLines(TDelaunay& store, std::int32_t breakLines);
+
 // The contour curves selected in the drawing, from `file` with "n;z" headers,
 // replace the store's points and segments: each curve is simplified with
 // `tolerance` (unless it has two points or fewer), its kept vertices become

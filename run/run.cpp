@@ -232,8 +232,11 @@ void PrepareSurface(Program& program)
         program.host.repaint();
     } else if (store.EnforceLines) {
         const StageClock clock(&program.Times, kStageReadingLines);
-        ReadConstraintLines(store, {folder.file(files::kBreakLines), folder.file(files::kLimit),
-                                    folder.file(files::kExclusionAreas)});
+        ReadConstraintLines(store, {folder.file(files::kBreakLines)});
+        const std::int32_t breakLines = store.NextLine - 1;
+        ReadConstraintLines(store,
+                            {folder.file(files::kLimit), folder.file(files::kExclusionAreas)});
+        SplitCrossingLines(store, breakLines);
     }
     {
         const StageClock clock(&program.Times, "Triangulação");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace dtm {
 namespace {
@@ -139,6 +140,56 @@ TEST(ReadConstraintLines, SegmentsOfEveryFileInOrderRelativeToTheOrigin)
         EXPECT_EQ(l.Y2, expected[s][3]) << s;
     }
     EXPECT_EQ(store->NextPoint, 1); // no points in this mode
+}
+
+// A break line from (0,0) at 100 m to (10,10) at 110 m; a limit side from
+// (0,10) to (10,0) crosses it at (5,5), a third segment from (20,0) to (20,10)
+// crosses nothing.
+TEST(SplitCrossingLines, ACrossingBecomesAPointOfBothSegments)
+{
+    auto store = smallStore();
+    for (const auto& [x, y, z] : {std::tuple{0, 0, 100},
+                                  {10, 10, 110},
+                                  {0, 10, 90},
+                                  {10, 0, 95},
+                                  {20, 0, 99},
+                                  {20, 10, 99}})
+        store->AddPoint(x, y, z);
+    store->AddLine(0.2, -0.1, 9.9, 10.1); // ends near the points they go to
+    store->AddLine(0, 10, 10, 0);
+    store->AddLine(20, 0, 20, 10);
+    EXPECT_EQ(SplitCrossingLines(*store, 1), 1);
+    ASSERT_EQ(store->NextPoint, 8);
+    const TVertex& at = store->Vertex[7];
+    EXPECT_DOUBLE_EQ(at.X, 5);
+    EXPECT_DOUBLE_EQ(at.Y, 5);
+    EXPECT_DOUBLE_EQ(at.Z, 105); // along the break line, not the limit
+    ASSERT_EQ(store->NextLine, 6);
+    // Each crossed segment ends at the new point and goes on from it.
+    const auto ends = [&](int s) {
+        const TLinha& l = store->Linhas[s];
+        return std::tuple{l.X1, l.Y1, l.X2, l.Y2};
+    };
+    EXPECT_EQ(ends(1), std::tuple(0.2, -0.1, 5.0, 5.0));
+    EXPECT_EQ(ends(2), std::tuple(0.0, 10.0, 5.0, 5.0));
+    EXPECT_EQ(ends(3), std::tuple(20.0, 0.0, 20.0, 10.0));
+    EXPECT_EQ(ends(4), std::tuple(5.0, 5.0, 9.9, 10.1));
+    EXPECT_EQ(ends(5), std::tuple(5.0, 5.0, 10.0, 0.0));
+}
+
+TEST(SplitCrossingLines, ACrossingAtAPointUsesThePoint)
+{
+    auto store = smallStore();
+    for (const auto& [x, y, z] :
+         {std::tuple{0.0, 0.0, 100.0}, {10, 10, 110}, {0, 10, 90}, {10, 0, 95}, {5, 5.0005, 104}})
+        store->AddPoint(x, y, z);
+    store->AddLine(0, 0, 10, 10);
+    store->AddLine(0, 10, 10, 0);
+    EXPECT_EQ(SplitCrossingLines(*store, 1), 0);
+    EXPECT_EQ(store->NextPoint, 6);
+    EXPECT_EQ(store->NextLine, 5);
+    EXPECT_DOUBLE_EQ(store->Linhas[1].Y2, 5.0005);
+    EXPECT_DOUBLE_EQ(store->Linhas[2].Y2, 5.0005);
 }
 
 TEST(ReadConstraintCurves, CurvesReplaceThePointsAtTheirElevation)

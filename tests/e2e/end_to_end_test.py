@@ -216,13 +216,11 @@ CASES = [
                 settings={"curves_3d": "1"}, constraints=ALL_CONSTRAINTS, quick=False),
     DrawingCase("control-point splines", "survey", settings={"kind": "1", "degree": "4"},
                 constraints=ALL_CONSTRAINTS, quick=False),
-    # Where two constraints cross, one of them cannot be a run of edges; the
-    # limit must still hold. It does not yet: the crossing is not made a point
-    # of both, so the limit side stays out of the surface and contours run past
-    # it. These two cases come back with that fix.
-    # DrawingCase("a break line across the limit", "limit crossed", constraints=("limit",)),
-    # DrawingCase("a break line across an exclusion area", "area crossed", constraints=("areas",),
-    #             quick=False),
+    # Where two constraints cross, the crossing becomes a point of both, so
+    # that the limit and the exclusion area still hold.
+    DrawingCase("a break line across the limit", "limit crossed", constraints=("limit",)),
+    DrawingCase("a break line across an exclusion area", "area crossed", constraints=("areas",),
+                quick=False),
     DrawingCase("fit-point splines, version 14, 3D", "survey", version=14,
                 settings={"kind": "2", "degree": "3", "curves_3d": "1", "text_size": "3mm"}),
     DrawingCase("Arquivo, a suite point file", "imported", args=["Arquivo", "--importar", "{import}/pontos.xyz"],
