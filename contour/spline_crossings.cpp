@@ -411,19 +411,31 @@ public:
                 dead_.push_back(false);
                 list.push_back(id);
                 fresh.push_back(id);
-                forCells(box, [&](std::uint64_t key) { grid_[key].push_back(id); });
+                forCells(box, [&](std::uint64_t key) { grid_[{key, c.level}].push_back(id); });
             }
             list.insert(list.end(), after.begin(), after.end());
         }
         std::vector<Crossing> found;
+        std::vector<std::int32_t> members;
         for (const std::int32_t id : fresh) {
             const Box& A = boxes_[static_cast<std::size_t>(id)];
             testBoxes(curves_, A, A, found);
             const Curve& ca = curves_[static_cast<std::size_t>(A.curve)];
             forCells(A, [&](std::uint64_t key) {
-                std::vector<std::int32_t>& members = grid_[key];
-                // Dead boxes leave the cell as it is visited.
-                std::erase_if(members, [&](std::int32_t other) { return !alive(other); });
+                // Only curves of the same and the next levels can matter, and
+                // around a spike hundreds of levels share a cell: the cell is
+                // kept by level. The boxes come in the order they went in.
+                members.clear();
+                for (std::int32_t level = ca.level - 1; level <= ca.level + 1; ++level) {
+                    const auto cell = grid_.find({key, level});
+                    if (cell == grid_.end())
+                        continue;
+                    // Dead boxes leave the cell as it is visited.
+                    std::erase_if(cell->second, [&](std::int32_t other) { return !alive(other); });
+                    const auto middle = static_cast<std::ptrdiff_t>(members.size());
+                    members.insert(members.end(), cell->second.begin(), cell->second.end());
+                    std::inplace_merge(members.begin(), members.begin() + middle, members.end());
+                }
                 for (const std::int32_t other : members) {
                     // A pair of fresh boxes is tested from the lower id only.
                     if (other == id || (isFresh(other, fresh) && other < id))
@@ -474,7 +486,19 @@ private:
     std::vector<Box> boxes_;
     std::vector<bool> dead_;
     std::vector<std::vector<std::int32_t>> curveBoxes_; // per curve, its live boxes in order
-    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> grid_;
+    struct CellLevel {
+        std::uint64_t cell;
+        std::int32_t level;
+        bool operator==(const CellLevel&) const = default;
+    };
+    struct CellLevelHash {
+        std::size_t operator()(const CellLevel& k) const
+        {
+            return std::hash<std::uint64_t>()(k.cell * 0x9E3779B97F4A7C15ULL ^
+                                              static_cast<std::uint32_t>(k.level));
+        }
+    };
+    std::unordered_map<CellLevel, std::vector<std::int32_t>, CellLevelHash> grid_;
 };
 
 // How far `at` lies from the traced segments around the piece.
