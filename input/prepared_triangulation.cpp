@@ -18,6 +18,7 @@ constexpr std::size_t kElevationWidth = 15, kNameWidth = 30;
 constexpr long double kNoList = -9999;
 constexpr std::int64_t kMaxLevels = 150000; // the level table's room
 constexpr std::int64_t kCornersPerTriangle = 3;
+constexpr std::int64_t kLinesPerTriangle = 9;
 constexpr std::int32_t kPollEvery = 4096; // triangles between two looks at a cancel
 
 class TriReader {
@@ -31,7 +32,8 @@ public:
             throw IoError(reader_.fileName(), reader_.line(), "",
                           std::string("o arquivo termina antes de ") + what + ".");
         lineNumber_ = reader_.line();
-        return reader_.readLine();
+        text_ = reader_.readLine();
+        return text_;
     }
     // The whole line as a number.
     long double whole(const char* what)
@@ -57,12 +59,31 @@ public:
                               std::to_string(limit) + ").");
         return static_cast<std::int64_t>(v);
     }
+    // A corner's value: the whole line, or its first number.
+    long double coordinate(bool firstNumber)
+    {
+        const std::string_view text = trimBlanks(line("um vértice"));
+        const std::string_view token =
+            firstNumber ? text.substr(0, text.find_first_of(" \t")) : text;
+        return withinLargestCoordinate(reader_.numberFromText(token, lineNumber_), token);
+    }
+    // `v`, read from `text` on the current line, unless it lies beyond what a
+    // surface may hold.
+    long double withinLargestCoordinate(long double v, std::string_view text) const
+    {
+        if (!(std::fabs(v) <= kLargestCoordinate))
+            throw IoError(reader_.fileName(), lineNumber_, cp1252::toUtf8(text),
+                          "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
+        return v;
+    }
     long lineNumber() const { return lineNumber_; }
+    std::string_view lastLine() const { return text_; }
     NumberReader& reader() { return reader_; }
 
 private:
     NumberReader reader_;
     long lineNumber_ = 0;
+    std::string_view text_; // the last line read
 };
 
 } // namespace
@@ -73,7 +94,11 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
     const std::string bytes = readWholeFile(file);
     TriReader in(bytes, displayName(file));
 
-    found.CadVersion = static_cast<std::int32_t>(std::nearbyint(in.whole("a versão do CAD")));
+    const long double version = std::nearbyint(in.whole("a versão do CAD"));
+    if (!(std::fabs(version) <= std::numeric_limits<std::int32_t>::max()))
+        throw IoError(in.reader().fileName(), in.lineNumber(), cp1252::toUtf8(in.lastLine()),
+                      "não é uma versão do CAD válida.");
+    found.CadVersion = static_cast<std::int32_t>(version);
     found.DrawingScale = std::nearbyint(in.first("a escala"));
 
     const std::int64_t listed = in.count("cotas de curvas", kMaxContourLevelNames);
@@ -100,15 +125,19 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
     const std::int64_t largest =
         std::numeric_limits<std::int32_t>::max() / (2 * slotsPerTriangle) - 3;
     const std::int64_t triangles = in.count("triângulos", largest);
+    // The store is sized for the triangles the rest of the file can hold, so
+    // that a count out of all proportion to the file asks for no memory.
+    const std::int64_t room = std::min<std::int64_t>(
+        triangles, (countLines(bytes) - in.lineNumber()) / kLinesPerTriangle);
     store.KeepSorted = true;
-    store.AllocateArrays((triangles + 3) * slotsPerTriangle);
+    store.AllocateArrays((room + 3) * slotsPerTriangle);
     store.Reset();
 
     // One corner: its easting (already read for the first corner of a
     // triangle, where the line might have been "FIM"), northing and elevation.
     const auto corner = [&](long double e, bool zFirstNumber) {
-        const long double n = in.whole("um vértice");
-        const long double z = zFirstNumber ? in.first("um vértice") : in.whole("um vértice");
+        const long double n = in.coordinate(false);
+        const long double z = in.coordinate(zFirstNumber);
         if (store.NextPoint == 1)
             store.SetOrigin(e, n);
         store.AddPoint(static_cast<double>(e - store.OriginX),
@@ -130,9 +159,10 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
             throw IoError(in.reader().fileName(), in.lineNumber(), cp1252::toUtf8(next),
                           "está no lugar da linha FIM: o arquivo tem mais triângulos que os " +
                               std::to_string(triangles) + " anunciados.");
-        corner(in.reader().numberFromText(next, in.lineNumber()), true);
-        corner(in.whole("um vértice"), false);
-        corner(in.whole("um vértice"), true);
+        corner(in.withinLargestCoordinate(in.reader().numberFromText(next, in.lineNumber()), next),
+               true);
+        corner(in.coordinate(false), false);
+        corner(in.coordinate(false), true);
         ++read;
         store.Triangle[read] = TTriangle{3 * read - 2, 3 * read - 1, 3 * read, 0};
         found.TrianglesRead = read;

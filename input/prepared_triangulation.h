@@ -46,11 +46,13 @@ struct PreparedTriangulation {
 };
 
 // Reads `file` into the store (sized for 3 or, with `roomForMore`, 6 point
-// slots a triangle), shifts it to non-negative coordinates and sorts and
-// links the triangles; fills `found` as it reads. A "FIM" before T triangles
-// keeps the triangles read. Throws IoError naming the line for a bad number,
-// a list longer than the tables, a negative or oversized count, or a file
-// that ends without "FIM"; CancelledError when `progress` polls true.
+// slots a triangle, for no more triangles than the file has lines for),
+// shifts it to non-negative coordinates and sorts and links the triangles;
+// fills `found` as it reads. A "FIM" before T triangles keeps the triangles
+// read. Throws IoError naming the line for a bad number, a CAD version beyond
+// 32 bits, a coordinate or elevation beyond kLargestCoordinate, a list longer
+// than the tables, a negative or oversized count, or a file that ends without
+// "FIM"; CancelledError when `progress` polls true.
 void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& file,
                                bool roomForMore, PreparedTriangulation& found, Progress& progress);
 

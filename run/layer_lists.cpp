@@ -5,7 +5,9 @@
 #include "base/text_file.h"
 #include "run/program.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -73,11 +75,14 @@ void ShowBreakLineLayers(Program& program)
 {
     FormState& form = program.form;
     form.ListBox1.Items.clear();
-    program.LayerCount = program.ExclusionLayerCount + program.LimitPresent;
+    std::int64_t count = std::int64_t{program.ExclusionLayerCount} + program.LimitPresent;
     if (const auto lines = listFile(program, files::kBreakLineLayers)) {
-        program.LayerCount += quantity(lines->empty() ? "" : (*lines)[0]);
+        count += quantity(lines->empty() ? "" : (*lines)[0]);
         fill(form.ListBox1, *lines);
     }
+    // The quantities are the files' own; two near the 32-bit limit must not overflow their sum.
+    program.LayerCount = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        count, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
     form.Label17.Caption = program.StatusText("Qtde: ") + std::to_string(program.LayerCount);
     if (form.ListBox1.Items.empty())
         form.ListBox1.Items.push_back(program.StatusText(kNoLayer));

@@ -12,7 +12,8 @@ class Program;
 void ShowExclusionLayers(Program& program);
 // Label19 from dtm.arr ("Com Limite" when it has more than 3 lines); sets LimitPresent.
 void ShowLimitState(Program& program);
-// ListBox1 and Label17 from dtm.lob; LayerCount adds the two counts above.
+// ListBox1 and Label17 from dtm.lob; LayerCount adds the two counts above,
+// held within 32 bits.
 void ShowBreakLineLayers(Program& program);
 
 // The marker dtm.lob carries instead of layers when the CAD side passed

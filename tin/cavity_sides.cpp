@@ -96,7 +96,8 @@ bool fillPolygon(const Plane& plane, const std::vector<std::int32_t>& ring,
 {
     std::vector<std::pair<std::size_t, std::size_t>> pending = {{0, ring.size() - 1}};
     while (!pending.empty()) {
-        const auto [i, j] = pending.back();
+        // Plain copies: clang 14 cannot capture structured bindings in the lambda below.
+        const std::size_t i = pending.back().first, j = pending.back().second;
         pending.pop_back();
         if (j < i + 2)
             continue;

@@ -56,7 +56,7 @@ void TDelaunay::reserveTriangleSlot(std::int64_t slot)
     if (slot < TriangleCapacity)
         return;
     const std::int64_t grown = std::max<std::int64_t>(slot + 1, 2 * std::int64_t{TriangleCapacity});
-    const auto enlarge = [this, grown](auto& array, std::int64_t count, const char* word) {
+    const auto enlarge = [this](auto& array, std::int64_t count, const char* word) {
         std::remove_reference_t<decltype(array)> fresh;
         allocate(fresh, count, word);
         std::copy(array.begin(), array.end(), fresh.begin());

@@ -76,6 +76,12 @@ static_assert(sizeof(TVizinhos) == 16);
 static_assert(sizeof(TLinha) == 48);
 static_assert(sizeof(TCircle) == 48);
 
+// The largest absolute easting, northing or elevation of a surface, in
+// metres: up to it a double keeps a fraction of a millimetre, which the
+// tolerances of tracing and the grids that index curves count in. Surveys lie
+// far within it.
+inline constexpr long double kLargestCoordinate = 1e12L;
+
 // A position in the store's relative coordinates.
 struct TPlanePoint {
     double X = 0, Y = 0;
@@ -180,8 +186,9 @@ public:
     // The Delaunay triangulation of points 1..NextPoint-1, then (as switched
     // on) neighbour links and the filter. Duplicate points get Skip = 1.
     // Throws SurfaceError, with nothing changed, when the first point lies
-    // beyond the coordinate limit. Stops at a check point once `progress`
-    // polls true or Cancelled is set, leaving a partial triangulation.
+    // beyond the coordinate limit or any point beyond kLargestCoordinate.
+    // Stops at a check point once `progress` polls true or Cancelled is set,
+    // leaving a partial triangulation.
     void Triangulate(Progress& progress);
     // Skip := 1 on every point that coincides (1e-6) with an earlier one; on points sorted by X.
     void MarkDuplicatePoints(std::int32_t lo, std::int32_t hi);

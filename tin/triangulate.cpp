@@ -37,6 +37,20 @@ constexpr double kCircleSlackAbsolute = 1e-9;   // metres
 constexpr int kProgressSteps = 30;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+// Every point within kLargestCoordinate, in absolute terms; false for a value
+// that is not finite.
+bool withinLargestCoordinate(const TDelaunay& store)
+{
+    for (std::int32_t p = 1; p < store.NextPoint; ++p) {
+        const TVertex& v = store.Vertex[p];
+        if (!(std::fabs(store.OriginX + v.X) <= kLargestCoordinate &&
+              std::fabs(store.OriginY + v.Y) <= kLargestCoordinate &&
+              std::fabs(v.Z) <= kLargestCoordinate))
+            return false;
+    }
+    return true;
+}
+
 TCircle circumcircle(const TVertex& a, const TVertex& b, const TVertex& c)
 {
     const long double bx = static_cast<long double>(b.X) - a.X,
@@ -335,7 +349,8 @@ void TDelaunay::Triangulate(Progress& progress)
 {
     const double limit = ReferenceTriangulation ? kCoordinateLimit : kExtentLimit;
     if (NextPoint > 3 && PointCapacity > 1 &&
-        (Vertex[1].X > limit || Vertex[1].Y > limit || Vertex[1].Z > kCoordinateLimit))
+        (Vertex[1].X > limit || Vertex[1].Y > limit || Vertex[1].Z > kCoordinateLimit ||
+         !withinLargestCoordinate(*this)))
         throw SurfaceError(
             "Triangulação não pode ser realizada com valores de coordenadas muito altos.");
     std::int32_t count = 0;

@@ -1,5 +1,6 @@
 #include "input/prepared_triangulation.h"
 
+#include "base/error.h"
 #include "base/progress.h"
 #include "support/suite.h"
 #include "tin/delaunay.h"
@@ -65,16 +66,53 @@ TEST(LoadPreparedTriangulation, TrianglesKeepTheirOwnCorners)
     EXPECT_EQ(two.found.ElevationMax, 803);
     EXPECT_EQ(SurfaceTriangleCount(*two.store), 2);
 
-    // A "FIM" before the announced triangles keeps the ones read.
-    const Loaded early(tri("0\r\n", 5));
-    EXPECT_EQ(early.store->TriangleCount, 2);
-    EXPECT_EQ(early.store->NextPoint, 7);
+    // A "FIM" before the announced triangles keeps the ones read; a count far
+    // beyond what the file holds asks for no memory for them.
+    for (const int announced : {5, 300000000}) {
+        const Loaded early(tri("0\r\n", announced));
+        EXPECT_EQ(early.store->TriangleCount, 2);
+        EXPECT_EQ(early.store->NextPoint, 7);
+        EXPECT_LT(early.store->PointCapacity, 100) << announced;
+    }
 
     // West of the origin: shifted so that every stored X is non-negative.
     const Loaded west(tri("0\r\n", 2, 659995));
     for (std::int32_t p = 1; p < west.store->NextPoint; ++p)
         EXPECT_GE(west.store->Vertex[p].X, 0);
     EXPECT_EQ(west.store->OriginX + west.store->Vertex[1].X, 659995);
+}
+
+TEST(LoadPreparedTriangulation, ValuesBeyondTheirRangeAreRefusedWithTheirLine)
+{
+    const std::string corner = "660000\r\n7196000\r\n800\r\n";
+    const struct {
+        std::string text;
+        long line;
+        const char* quoted;
+    } cases[] = {
+        {"11e300\r\n1000\r\n0\r\n0\r\nFIM\r\n", 1, "11e300"},
+        {"15\r\n1000\r\n0\r\n1\r\n1.1e12\r\n7196000\r\n800\r\n" + corner + corner + "FIM\r\n", 5,
+         "1.1e12"},
+        {"15\r\n1000\r\n0\r\n1\r\n" + corner + "660000\r\n-2e12\r\n800\r\n" + corner + "FIM\r\n", 9,
+         "-2e12"},
+        {"15\r\n1000\r\n0\r\n1\r\n" + corner + corner + "660000\r\n7196000\r\n1e309 resto\r\n" +
+             "FIM\r\n",
+         13, "1e309"},
+    };
+    for (const auto& c : cases) {
+        test::TempSuite suite;
+        suite.write("dtm.tri", c.text);
+        TDelaunay store;
+        PreparedTriangulation found;
+        NoProgress none;
+        try {
+            LoadPreparedTriangulation(store, suite.path("dtm.tri"), true, found, none);
+            ADD_FAILURE() << c.quoted << " was taken";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.quoted;
+            EXPECT_EQ(e.text(), c.quoted);
+        }
+    }
 }
 
 } // namespace

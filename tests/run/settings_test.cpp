@@ -166,6 +166,25 @@ TEST(LayerLists, CountsAndTexts)
     EXPECT_EQ(form.ListBox2.Items, (std::vector<std::string>{"LAGO", "PREDIO"}));
 }
 
+TEST(LayerLists, QuantitiesNearThe32BitLimitAddUpWithoutOverflow)
+{
+    const struct {
+        const char *lob, *axc, *count;
+    } cases[] = {
+        {"2147483646", "2147483646", "Qtde: 2147483647"},
+        {"-2147483646", "-2147483646", "Qtde: -2147483648"},
+        {"2147483646", "-2147483646", "Qtde: 1"},
+    };
+    for (const auto& c : cases) {
+        ProgramFixture f;
+        f.suite.write("dtm.lob", std::string(c.lob) + "\r\nRUAS\r\n");
+        f.suite.write("dtm.axc", std::string(c.axc) + "\r\nLAGO\r\n");
+        f.suite.write("dtm.arr", "2\r\n1\r\n2\r\n3\r\n4\r\n");
+        ASSERT_TRUE(f.start(gridPoints(3)));
+        EXPECT_EQ(f.program->form.Label17.Caption, c.count) << c.lob << " " << c.axc;
+    }
+}
+
 TEST(LayerLists, NamesAreShownAsReadInAnyLanguage)
 {
     // Layer names that are also texts of the program stay the drawing's names;

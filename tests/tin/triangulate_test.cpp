@@ -279,6 +279,34 @@ TEST(Triangulate, TheCoordinateLimitAppliesToTheFirstPoint)
     }
 }
 
+TEST(Triangulate, EveryPointStaysWithinTheLargestCoordinate)
+{
+    // Beyond it the later stages could no longer tell millimetres apart; a
+    // value too large for a double is stored as infinite.
+    const struct {
+        Point far;
+        bool refused;
+    } cases[] = {
+        {{9e11L, 7196000, 4}, false},      {{1.1e12L, 7196000, 4}, true},
+        {{660010, -1.1e12L, 4}, true},     {{660010, 7196010, -1.1e12L}, true},
+        {{660010, 7196010, 1e309L}, true}, {{1e4000L, 7196010, 4}, true},
+    };
+    for (const auto& c : cases) {
+        auto store =
+            load({{660000, 7196000, 1}, c.far, {660003, 7196008, 3}, {660009, 7196009, 2}});
+        std::string refusal;
+        try {
+            store->Triangulate(none);
+        } catch (const SurfaceError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(!refusal.empty(), c.refused) << c.far.e << " " << c.far.n << " " << c.far.z;
+        if (c.refused) { // nothing changed: not even sorted
+            EXPECT_EQ(store->Vertex[1].Z, 1);
+        }
+    }
+}
+
 TEST(Triangulate, A150KmCorridorIsTriangulated)
 {
     // A highway survey 150 km long, its first point 120 km from the origin:
