@@ -643,7 +643,11 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                 continue;
             }
             if (x.a == x.b) {
-                if (hold(x.a, x.pieceA, x.at) | hold(x.a, x.pieceB, x.at))
+                // One after the other: both change the curve, and the order of
+                // the operands of | is the compiler's to choose.
+                const bool first = hold(x.a, x.pieceA, x.at);
+                const bool second = hold(x.a, x.pieceB, x.at);
+                if (first || second)
                     changed[static_cast<std::size_t>(x.a)] = true;
                 continue;
             }

@@ -22,7 +22,9 @@
 
 namespace dtm::fuzz {
 
-// A folder of this process alone, made at the first call and removed at exit.
+// A folder of this process alone, made at the first call under the
+// temporary folder (TMPDIR) and removed at exit; libFuzzer mostly ends with
+// _Exit, which leaves it, so tools/run_fuzzers.sh points TMPDIR into its run.
 const std::filesystem::path& scratchDir();
 
 // Removes every file of the scratch folder.
