@@ -173,16 +173,27 @@ struct Point {
     double x, y;
 };
 
+// Whether segments p-q and r-s cross each other's insides.
+bool crossProperly(Point p, Point q, Point r, Point s)
+{
+    return sign(orient2d(p.x, p.y, q.x, q.y, r.x, r.y)) *
+                   sign(orient2d(p.x, p.y, q.x, q.y, s.x, s.y)) <
+               0 &&
+           sign(orient2d(r.x, r.y, s.x, s.y, p.x, p.y)) *
+                   sign(orient2d(r.x, r.y, s.x, s.y, q.x, q.y)) <
+               0;
+}
+
 // Whether segments p-q and r-s cross, or one's end lies inside the other:
 // more than touching at shared ends.
 bool segmentsMeet(Point p, Point q, Point r, Point s)
 {
+    if (crossProperly(p, q, r, s))
+        return true;
     const int a = sign(orient2d(p.x, p.y, q.x, q.y, r.x, r.y));
     const int b = sign(orient2d(p.x, p.y, q.x, q.y, s.x, s.y));
     const int c = sign(orient2d(r.x, r.y, s.x, s.y, p.x, p.y));
     const int d = sign(orient2d(r.x, r.y, s.x, s.y, q.x, q.y));
-    if (a * b < 0 && c * d < 0)
-        return true;
     // An end strictly inside the other segment.
     const auto inside = [](Point u, Point v, Point w) {
         return std::min(u.x, v.x) <= w.x && w.x <= std::max(u.x, v.x) &&
@@ -786,12 +797,7 @@ void ResultCheck::checkCurves(const Program& program)
             const auto& [p, q] = pieces[i];
             const auto& [r, s] = pieces[j];
             // Touching, as curves do at a saddle or where a piece meets the next, is no crossing.
-            if (sign(orient2d(p.x, p.y, q.x, q.y, r.x, r.y)) *
-                        sign(orient2d(p.x, p.y, q.x, q.y, s.x, s.y)) <
-                    0 &&
-                sign(orient2d(r.x, r.y, s.x, s.y, p.x, p.y)) *
-                        sign(orient2d(r.x, r.y, s.x, s.y, q.x, q.y)) <
-                    0)
+            if (crossProperly(p, q, r, s))
                 crossings.add(General(p.x) + " " + General(p.y));
         });
         lines_.push_back(lineOf("curvas sem cruzamentos", crossings,

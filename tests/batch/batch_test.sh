@@ -7,14 +7,7 @@ batch=$1
 example=$2
 prepared=$3
 import=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, condition...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 # A drawing as real DXF readers take it: ezdxf (its audit too) and GDAL's ogrinfo.
 readable() { # drawing
     /usr/bin/python3 - "$1" <<'PY' && ogrinfo -ro -al -so "$1" >/dev/null 2>&1

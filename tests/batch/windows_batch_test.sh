@@ -11,14 +11,7 @@ export WINEDEBUG=-all
 # this locale) and converts file names from UTF-8; under the C locale it would
 # lose every accented letter before the program sees it.
 export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # description, condition...
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+. "$(dirname "$0")/checks.sh"
 # settings: the lines of dtm.cfg, or "none" for the example's own
 run() { # name, dtm.cfg lines or none, more dtm-batch options...
     local name=$1 cfg=$2
