@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(_WIN32)
@@ -388,7 +389,8 @@ int main(int argc, char** argv)
         try {
             dtm::writeFileAtomically(folder.file(dtm::files::kRunStatus), "0");
         } catch (const std::exception& again) {
-            std::fprintf(stderr, "dtm-batch: %s\n", again.what());
+            if (std::string_view(again.what()) != e.what()) // dtm.esp itself may be what failed
+                std::fprintf(stderr, "dtm-batch: %s\n", again.what());
         }
         return 1;
     }

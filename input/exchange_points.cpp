@@ -35,6 +35,16 @@ std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& f
     return static_cast<std::int32_t>(std::nearbyint(version));
 }
 
+long double CheckedDrawingScale(long double scale, const std::string& fileName, long line,
+                                std::string_view token)
+{
+    if (!(scale > 0 && scale <= kLargestScale))
+        throw IoError(fileName, line, cp1252::toUtf8(token),
+                      "não é uma escala de desenho válida: o denominador da escala precisa ser "
+                      "maior que 0 e no máximo 10000000.");
+    return scale;
+}
+
 namespace {
 
 void readHeader(NumberReader& reader, ExchangePoints& found)
@@ -43,14 +53,8 @@ void readHeader(NumberReader& reader, ExchangePoints& found)
     found.FirstLine = reader.readLine();
     found.CadVersion = CadVersionFromFirstLine(found.FirstLine, name);
     const long double scale = reader.readNumber();
-    // Text heights are the scale times a size on paper: a scale of 0, below
-    // 0 or out of all proportion would write labels no one can read.
-    if (!(scale > 0 && scale <= kLargestScale))
-        throw IoError(name, reader.lastToken().empty() ? 2 : reader.lastTokenLine(),
-                      cp1252::toUtf8(reader.lastToken()),
-                      "não é uma escala de desenho válida: o denominador da escala precisa ser "
-                      "maior que 0 e no máximo 10000000.");
-    found.DrawingScale = scale;
+    found.DrawingScale = CheckedDrawingScale(
+        scale, name, reader.lastToken().empty() ? 2 : reader.lastTokenLine(), reader.lastToken());
 }
 
 } // namespace

@@ -32,6 +32,13 @@ struct ExchangePoints {
 // IoError thrown for a bad value.
 std::int32_t CadVersionFromFirstLine(std::string_view line, const std::string& fileName);
 
+// `scale`, read as `token` from line `line` of `fileName`, unless it is no
+// drawing scale denominator (above 0, at most 10 000 000): text heights are
+// the scale times a size on paper, so 0, a negative scale or one out of all
+// proportion would write labels no one can read. Throws IoError.
+long double CheckedDrawingScale(long double scale, const std::string& fileName, long line,
+                                std::string_view token);
+
 // The CAD version and the drawing scale of an exchange file, read from its
 // start only. Throws IoError as LoadExchangePoints does for them.
 ExchangePoints ReadExchangeHeader(const std::filesystem::path& file);

@@ -5,6 +5,7 @@
 #include "base/number_reader.h"
 #include "base/progress.h"
 #include "base/text_file.h"
+#include "input/exchange_points.h"
 #include "tin/delaunay.h"
 
 #include <algorithm>
@@ -44,14 +45,17 @@ public:
     // The first number of the line.
     long double first(const char* what)
     {
-        const std::string_view text = trimBlanks(line(what));
-        return reader_.numberFromText(text.substr(0, text.find_first_of(" \t")), lineNumber_);
+        return reader_.numberFromText(firstToken(line(what)), lineNumber_);
+    }
+    static std::string_view firstToken(std::string_view line)
+    {
+        const std::string_view text = trimBlanks(line);
+        return text.substr(0, text.find_first_of(" \t"));
     }
     // A count: the first number of the line, rounded, at least 0 and at most `limit`.
     std::int64_t count(const char* what, std::int64_t limit)
     {
-        const std::string_view text = trimBlanks(line(what));
-        const std::string_view token = text.substr(0, text.find_first_of(" \t"));
+        const std::string_view token = firstToken(line(what));
         const long double v = std::nearbyint(reader_.numberFromText(token, lineNumber_));
         if (!(v >= 0 && v <= static_cast<long double>(limit)))
             throw IoError(reader_.fileName(), lineNumber_, cp1252::toUtf8(token),
@@ -99,7 +103,9 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
         throw IoError(in.reader().fileName(), in.lineNumber(), cp1252::toUtf8(in.lastLine()),
                       "não é uma versão do CAD válida.");
     found.CadVersion = static_cast<std::int32_t>(version);
-    found.DrawingScale = std::nearbyint(in.first("a escala"));
+    const long double scale = std::nearbyint(in.first("a escala"));
+    found.DrawingScale = CheckedDrawingScale(scale, in.reader().fileName(), in.lineNumber(),
+                                             in.firstToken(in.lastLine()));
 
     const std::int64_t listed = in.count("cotas de curvas", kMaxContourLevelNames);
     std::vector<long double> levels(1, 0.0L);

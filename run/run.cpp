@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace dtm {
 namespace {
@@ -139,6 +140,13 @@ void OpenDrawing(Program& program)
 {
     if (program.CadVersion == 0) {
         const auto points = program.folder.file(files::kPoints);
+        // A point cloud read without the CAD side leaves nothing to say which
+        // header its drawing needs.
+        if (!std::filesystem::exists(points))
+            throw IoError::fileFailure(
+                displayName(points),
+                "não existe: o desenho toma dele a versão do CAD (linha 1), e nenhum desenho "
+                "foi gravado. O modelo digital pode ser exportado sem ele (.mdt).");
         program.CadVersion = CadVersionFromFirstLine(readFirstLine(points), displayName(points));
     }
     const RunSettings& settings = program.Settings;

@@ -71,6 +71,15 @@ check "missing dtm.dat exits 1" test $rc -eq 1
 check "missing dtm.dat is named" grep -q 'dtm.dat: não foi possível abrir o arquivo' "$work/err"
 check "missing dtm.dat leaves 0 in dtm.esp" test "$(cat "$work/empty/dtm.esp")" = 0
 
+# dtm.esp that cannot be written: the run fails, and says why once.
+mkdir "$work/no-status"
+cp -r "$example"/. "$work/no-status/"
+mkdir -p "$work/no-status/dtm.esp/in-the-way"
+"$batch" --folder "$work/no-status" --quiet >"$work/out" 2>"$work/err"
+check "unwritable dtm.esp exits 1" test $? -eq 1
+check "unwritable dtm.esp is named once" test "$(grep -c 'dtm.esp: não foi possível gravar' "$work/err")" -eq 1
+check "unwritable dtm.esp: no success printed" test -z "$(grep '^Concluído' "$work/out")"
+
 # Bad surveys and settings: each says why (on stderr, naming the file and
 # line where there is one), exits 1, leaves 0 in dtm.esp and the previous
 # drawing as it was.
@@ -225,6 +234,18 @@ check "Arquivo --nuvem: the scale of dtm.dat" grep -q '^Escala 1/1000$' "$dir/ou
 check "Arquivo --nuvem: dtm.dat untouched" cmp -s "$import/dtm.dat" "$dir/dtm.dat"
 check "Arquivo --nuvem: 1 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 1
 check "Arquivo --nuvem: the drawing opens in real DXF readers" readable "$dir/dtm.dxf"
+# A cloud without dtm.dat: no CAD version for the drawing, which says so; the
+# model can still be exported.
+dir=$(import_dir txt-alone)
+rm "$dir/dtm.dat"
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$import/nuvem.txt" >"$dir/out" 2>"$dir/err"
+check "Arquivo --nuvem without dtm.dat: exits 1" test $? -eq 1
+check "Arquivo --nuvem without dtm.dat: says why" grep -qF 'dtm.dat: não existe: o desenho toma dele a versão do CAD' "$dir/err"
+check "Arquivo --nuvem without dtm.dat: 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
+check "Arquivo --nuvem without dtm.dat: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+"$batch" --folder "$dir" --quiet --export "$dir/nuvem.mdt" Arquivo --nuvem --importar "$import/nuvem.txt" >"$dir/out" 2>"$dir/err"
+check "Arquivo --nuvem without dtm.dat: the export exits 0" test $? -eq 0
+check "Arquivo --nuvem without dtm.dat: the model exported" test -s "$dir/nuvem.mdt"
 dir=$(import_dir txt-bad)
 { head -n 5 "$import/nuvem.txt"; printf '660000.5 7196000.5\r\n'; } >"$dir/ruim.txt"
 "$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$dir/ruim.txt" >"$dir/out" 2>"$dir/err"

@@ -91,6 +91,10 @@ TEST(LoadPreparedTriangulation, ValuesBeyondTheirRangeAreRefusedWithTheirLine)
         const char* quoted;
     } cases[] = {
         {"11e300\r\n1000\r\n0\r\n0\r\nFIM\r\n", 1, "11e300"},
+        // Scales as dtm.dat takes them: above 0 (once rounded), at most 1:10 000 000.
+        {"15\r\n0.4 resto\r\n0\r\n0\r\nFIM\r\n", 2, "0.4"},
+        {"15\r\n-1000\r\n0\r\n0\r\nFIM\r\n", 2, "-1000"},
+        {"15\r\n2e7\r\n0\r\n0\r\nFIM\r\n", 2, "2e7"},
         {"15\r\n1000\r\n0\r\n1\r\n1.1e12\r\n7196000\r\n800\r\n" + corner + corner + "FIM\r\n", 5,
          "1.1e12"},
         {"15\r\n1000\r\n0\r\n1\r\n" + corner + "660000\r\n-2e12\r\n800\r\n" + corner + "FIM\r\n", 9,
