@@ -2,6 +2,7 @@
 
 #include "base/number_forms.h"
 #include "contour/limit_areas.h"
+#include "contour/spline_curve.h"
 #include "dxf/contour_writers.h"
 #include "run/program.h"
 #include "tin/predicates.h"
@@ -9,8 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace dtm {
@@ -20,9 +25,11 @@ constexpr long double kOnEdge = 0.001L; // metres: a corner this near a polygon 
 constexpr long double kLevelTolerance = 1e-4L;  // metres between a curve point and its level
 constexpr long double kBorderTolerance = 1e-5L; // metres between a curve's end and the border
 constexpr double kClosed = 0.001;               // metres between the ends of a closed curve
-constexpr long double kOutside = 1e-6L;
-constexpr long double kPi =
-    3.141592653589793238462643383279502884L; // metres a curve point may lie beyond a triangle
+constexpr long double kOutside = 1e-6L;         // metres a curve point may lie beyond a triangle
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+// Metres from a piece's end within which splines that meet only touch, as the
+// spline maker takes it: two splines held at one traced corner meet there.
+constexpr double kTouching = 1e-6;
 
 int sign(double v)
 {
@@ -34,6 +41,46 @@ std::string place(const Program& program, long double x, long double y)
     return General(x + program.store.OriginX) + " " + General(y + program.store.OriginY);
 }
 
+// Calls part(begin, middle, 0) and part(middle, end, 1), the first on a
+// second core when the range is worth one. The parts share only what they
+// read; each writes its own results, indexed by its half.
+template <class F> void inTwoHalves(std::int64_t begin, std::int64_t end, F part)
+{
+    constexpr std::int64_t kWorthASecondCore = 65536;
+    const std::int64_t middle = begin + (end - begin) / 2;
+    if (end - begin < kWorthASecondCore || std::thread::hardware_concurrency() < 2) {
+        part(begin, middle, 0);
+        part(middle, end, 1);
+        return;
+    }
+    std::exception_ptr failed;
+    {
+        std::thread first;
+        try {
+            first = std::thread([&] {
+                try {
+                    part(begin, middle, 0);
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            part(begin, middle, 0);
+        }
+        struct Joined {
+            std::thread& thread;
+            ~Joined()
+            {
+                if (thread.joinable())
+                    thread.join();
+            }
+        } joined{first};
+        part(middle, end, 1);
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
 // The directed edges of the surface's triangles, grouped by their first point.
 class EdgeIndex {
 public:
@@ -42,27 +89,47 @@ public:
         std::int32_t third; // the triangle's third corner
     };
 
+    // Each half of the triangles counts and places its own entries, the first
+    // half's before the second's at every point, as one pass would.
     EdgeIndex(const std::vector<CheckedTriangle>& triangles, std::int32_t pointSlots)
         : start_(static_cast<std::size_t>(pointSlots) + 1, 0)
     {
-        for (const CheckedTriangle& t : triangles)
-            for (const std::int32_t p : {t.a, t.b, t.c})
-                ++start_[p + 1];
-        for (std::size_t i = 1; i < start_.size(); ++i)
-            start_[i] += start_[i - 1];
-        entries_.resize(start_.back());
-        std::vector<std::int32_t> fill(start_.begin(), start_.end() - 1);
-        for (const CheckedTriangle& t : triangles) {
-            entries_[fill[t.a]++] = {t.b, t.c};
-            entries_[fill[t.b]++] = {t.c, t.a};
-            entries_[fill[t.c]++] = {t.a, t.b};
+        const auto slots = static_cast<std::size_t>(pointSlots);
+        std::vector<std::int32_t> fill[2];
+        const auto halves = [&](auto pass) {
+            inTwoHalves(0, static_cast<std::int64_t>(triangles.size()),
+                        [&](std::int64_t from, std::int64_t to, int half) {
+                            for (auto i = static_cast<std::size_t>(from);
+                                 i < static_cast<std::size_t>(to); ++i)
+                                pass(triangles[i], fill[half]);
+                        });
+        };
+        fill[0].assign(slots, 0);
+        fill[1].assign(slots, 0);
+        halves([](const CheckedTriangle& t, std::vector<std::int32_t>& count) {
+            ++count[t.a];
+            ++count[t.b];
+            ++count[t.c];
+        });
+        for (std::size_t p = 0; p < slots; ++p) {
+            const std::int32_t first = fill[0][p], second = fill[1][p];
+            fill[0][p] = start_[p];
+            fill[1][p] = start_[p] + first;
+            start_[p + 1] = start_[p] + first + second;
         }
+        // Left uninitialised: the pages are first touched by the two halves that fill them.
+        entries_.reset(new Entry[static_cast<std::size_t>(start_.back())]);
+        halves([&](const CheckedTriangle& t, std::vector<std::int32_t>& at) {
+            entries_[at[t.a]++] = {t.b, t.c};
+            entries_[at[t.b]++] = {t.c, t.a};
+            entries_[at[t.c]++] = {t.a, t.b};
+        });
     }
 
     std::int64_t begin(std::int32_t p) const { return start_[p]; }
     std::int64_t end(std::int32_t p) const { return start_[p + 1]; }
     const Entry& entry(std::int64_t i) const { return entries_[i]; }
-    std::int64_t size() const { return static_cast<std::int64_t>(entries_.size()); }
+    std::int64_t size() const { return start_.back(); }
 
     // The entry of the edge from -> to, or -1.
     std::int64_t find(std::int32_t from, std::int32_t to) const
@@ -83,7 +150,7 @@ public:
 
 private:
     std::vector<std::int32_t> start_; // three entries a triangle: within 32 bits
-    std::vector<Entry> entries_;
+    std::unique_ptr<Entry[]> entries_;
 };
 
 // A uniform grid of items by their bounding boxes.
@@ -93,7 +160,7 @@ public:
         double minX, minY, maxX, maxY;
     };
 
-    Grid(const std::vector<Box>& boxes)
+    explicit Grid(const std::vector<Box>& boxes)
     {
         if (boxes.empty())
             return;
@@ -202,6 +269,51 @@ bool segmentsMeet(Point p, Point q, Point r, Point s)
     };
     return (a == 0 && inside(p, q, r)) || (b == 0 && inside(p, q, s)) ||
            (c == 0 && inside(r, s, p)) || (d == 0 && inside(r, s, q));
+}
+
+// Whether spline pieces p-q and r-s cross farther than a touch from their ends.
+bool piecesCross(Point p, Point q, Point r, Point s)
+{
+    if (!crossProperly(p, q, r, s))
+        return false;
+    const double rx = q.x - p.x, ry = q.y - p.y, sx = s.x - r.x, sy = s.y - r.y;
+    const double denominator = rx * sy - ry * sx;
+    if (denominator == 0)
+        return true;
+    const double t = ((r.x - p.x) * sy - (r.y - p.y) * sx) / denominator;
+    const Point at{p.x + t * rx, p.y + t * ry};
+    for (const Point& end : {p, q, r, s})
+        if (std::hypot(at.x - end.x, at.y - end.y) < kTouching)
+            return false;
+    return true;
+}
+
+// The curve a CAD draws for `spline`, each knot interval cut into `perSpan`
+// pieces of equal parameter; evaluated by de Boor's recursion, not by the
+// spline maker's own evaluation.
+std::vector<Vec2> drawnSpline(const CubicBSpline& spline, int perSpan)
+{
+    const std::vector<double>& t = spline.knots;
+    const std::vector<Vec2>& control = spline.control;
+    std::vector<Vec2> out;
+    const std::size_t n = control.size();
+    for (std::size_t k = 3; k < n; ++k) {
+        if (!(t[k + 1] > t[k]))
+            continue;
+        for (int i = out.empty() ? 0 : 1; i <= perSpan; ++i) {
+            const double u = i == perSpan ? t[k + 1] : t[k] + (t[k + 1] - t[k]) * i / perSpan;
+            Vec2 d[4] = {control[k - 3], control[k - 2], control[k - 1], control[k]};
+            for (std::size_t r = 1; r <= 3; ++r)
+                for (std::size_t j = 3; j >= r; --j) {
+                    const double from = t[j + k - 3], to = t[j + 1 + k - r];
+                    const double alpha = to > from ? (u - from) / (to - from) : 0;
+                    d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x,
+                            (1 - alpha) * d[j - 1].y + alpha * d[j].y};
+                }
+            out.push_back(d[3]);
+        }
+    }
+    return out;
 }
 
 long double distanceToSegment(long double ax, long double ay, long double bx, long double by,
@@ -329,7 +441,22 @@ struct Tally {
         if (count++ == 0)
             first = where;
     }
+    // What a later part of the pass found.
+    void add(const Tally& later)
+    {
+        if (count == 0)
+            first = later.first;
+        count += later.count;
+    }
 };
+
+// The tallies of the two halves of a pass, as one pass in order would give.
+Tally merged(const Tally (&halves)[2])
+{
+    Tally all = halves[0];
+    all.add(halves[1]);
+    return all;
+}
 
 ResultCheck::Line lineOf(const std::string& what, const Tally& tally, const std::string& okDetail,
                          const std::string& unit)
@@ -356,25 +483,31 @@ Grid::Box boxOf(Point p, Point q)
     return {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
 }
 
-// Calls f(i, j) once for every pair of items whose boxes overlap.
+// Calls f(i, j, half) once for every pair of items whose boxes overlap; the
+// grid's cells in two halves (inTwoHalves), each pair in the half of its cell.
 template <class F> void forOverlappingPairs(const std::vector<Grid::Box>& boxes, F f)
 {
     const Grid grid(boxes);
-    std::vector<std::int32_t> inCell;
-    for (std::size_t c = 0; c < grid.cellCount(); ++c) {
-        inCell.clear();
-        grid.forItemsIn(c, [&](std::int32_t k) { inCell.push_back(k); });
-        for (std::size_t i = 0; i < inCell.size(); ++i)
-            for (std::size_t j = i + 1; j < inCell.size(); ++j) {
-                const Grid::Box &bi = boxes[inCell[i]], &bj = boxes[inCell[j]];
-                if (bi.maxX < bj.minX || bj.maxX < bi.minX || bi.maxY < bj.minY ||
-                    bj.maxY < bi.minY)
-                    continue;
-                // Each pair once: in the cell of the corner where their boxes meet.
-                if (grid.cellOf(std::max(bi.minX, bj.minX), std::max(bi.minY, bj.minY)) == c)
-                    f(inCell[i], inCell[j]);
-            }
-    }
+    inTwoHalves(0, static_cast<std::int64_t>(grid.cellCount()),
+                [&](std::int64_t from, std::int64_t to, int half) {
+                    std::vector<std::int32_t> inCell;
+                    for (auto c = static_cast<std::size_t>(from); c < static_cast<std::size_t>(to);
+                         ++c) {
+                        inCell.clear();
+                        grid.forItemsIn(c, [&](std::int32_t k) { inCell.push_back(k); });
+                        for (std::size_t i = 0; i < inCell.size(); ++i)
+                            for (std::size_t j = i + 1; j < inCell.size(); ++j) {
+                                const Grid::Box &bi = boxes[inCell[i]], &bj = boxes[inCell[j]];
+                                if (bi.maxX < bj.minX || bj.maxX < bi.minX || bi.maxY < bj.minY ||
+                                    bj.maxY < bi.minY)
+                                    continue;
+                                // Each pair once: in the cell of the corner where their boxes meet.
+                                if (grid.cellOf(std::max(bi.minX, bj.minX),
+                                                std::max(bi.minY, bj.minY)) == c)
+                                    f(inCell[i], inCell[j], half);
+                            }
+                    }
+                });
 }
 
 // The border edge that follows from -> to round the empty side, which lies
@@ -416,6 +549,8 @@ void ResultCheck::checkSurface(const Program& program)
     const auto pt = [&](std::int32_t p) { return Point{V[p].X, V[p].Y}; };
     triangles_.clear();
     triangles_.reserve(static_cast<std::size_t>(store.TriangleCount));
+    spans_.clear();
+    spans_.reserve(static_cast<std::size_t>(store.TriangleCount));
     border_.clear();
     Tally flat;
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
@@ -431,6 +566,9 @@ void ResultCheck::checkSurface(const Program& program)
         // Clockwise, whichever way the triangle came (a prepared one may turn either way).
         triangles_.push_back(turn < 0 ? CheckedTriangle{tri.P1, tri.P2, tri.P3}
                                       : CheckedTriangle{tri.P1, tri.P3, tri.P2});
+        constexpr float kHuge = std::numeric_limits<float>::infinity();
+        spans_.push_back({std::nextafter(static_cast<float>(std::min({a.Z, b.Z, c.Z})), -kHuge),
+                          std::nextafter(static_cast<float>(std::max({a.Z, b.Z, c.Z})), kHuge)});
     }
     surfaceTaken_ = true;
     lines_.push_back(lineOf("triângulos com área", flat,
@@ -448,67 +586,77 @@ void ResultCheck::checkSurface(const Program& program)
         struct Corner {
             std::int32_t from, to; // counter-clockwise from the first side to the second
         };
-        std::vector<Corner> corners;
-        for (std::int32_t v = 1; v < store.NextPoint; ++v) {
-            const std::int64_t begin = edges.begin(v), end = edges.end(v);
-            if (end == begin)
-                continue;
-            const double vx = V[v].X, vy = V[v].Y;
-            corners.clear();
-            for (std::int64_t i = begin; i < end; ++i) // clockwise v, to, third
-                corners.push_back({edges.entry(i).third, edges.entry(i).to});
-            for (const Corner& c : corners)
-                if (edges.border(v, c.to))
-                    border_.push_back({v, c.to});
-            if (corners.size() < 2)
-                continue;
-            // A ring: every corner's second side is exactly one corner's first side.
-            bool ring = true;
-            int rayHits = 0;
-            for (const Corner& c : corners) {
-                int followers = 0;
-                for (const Corner& d : corners)
-                    followers += d.from == c.to;
-                ring = ring && followers == 1;
-                // The ray from v towards +X lies in the corner: its first side
-                // at or below v, its second above (a corner is under half a turn).
-                rayHits += V[c.from].Y <= vy && V[c.to].Y > vy;
-            }
-            if (ring) {
-                if (rayHits != 1)
-                    overlaps.add(place(program, vx, vy));
-                continue;
-            }
-            const auto half = [&](std::int32_t p) {
-                return V[p].Y > vy || (V[p].Y == vy && V[p].X > vx) ? 0 : 1;
-            };
-            std::sort(corners.begin(), corners.end(), [&](const Corner& l, const Corner& r) {
-                const int hl = half(l.from), hr = half(r.from);
-                if (hl != hr)
-                    return hl < hr;
-                return orient2d(vx, vy, V[l.from].X, V[l.from].Y, V[r.from].X, V[r.from].Y) > 0;
-            });
-            for (std::size_t k = 0; k < corners.size(); ++k) {
-                const Corner& c = corners[k];
-                const Corner& next = corners[(k + 1) % corners.size()];
-                const double toNext =
-                    orient2d(vx, vy, V[c.from].X, V[c.from].Y, V[next.from].X, V[next.from].Y);
-                bool overlap = false;
-                if (toNext > 0) {
-                    overlap =
-                        orient2d(vx, vy, V[c.to].X, V[c.to].Y, V[next.from].X, V[next.from].Y) < 0;
-                } else if (toNext == 0) {
-                    // Along this corner's first side the next one overlaps it;
-                    // straight opposite, it begins half a turn on.
-                    overlap = sign(V[c.from].X - vx) == sign(V[next.from].X - vx) &&
-                              sign(V[c.from].Y - vy) == sign(V[next.from].Y - vy);
+        // The points in two halves, each with its own findings.
+        Tally overlapsOf[2];
+        std::vector<BorderEdge> borderOf[2];
+        inTwoHalves(1, store.NextPoint, [&](std::int64_t first, std::int64_t last, int half) {
+            Tally& found = overlapsOf[half];
+            std::vector<BorderEdge>& border = borderOf[half];
+            std::vector<Corner> corners;
+            for (auto v = static_cast<std::int32_t>(first); v < last; ++v) {
+                const std::int64_t begin = edges.begin(v), end = edges.end(v);
+                if (end == begin)
+                    continue;
+                const double vx = V[v].X, vy = V[v].Y;
+                corners.clear();
+                for (std::int64_t i = begin; i < end; ++i) // clockwise v, to, third
+                    corners.push_back({edges.entry(i).third, edges.entry(i).to});
+                for (const Corner& c : corners)
+                    if (edges.border(v, c.to))
+                        border.push_back({v, c.to});
+                if (corners.size() < 2)
+                    continue;
+                // A ring: every corner's second side is exactly one corner's first side.
+                bool ring = true;
+                int rayHits = 0;
+                for (const Corner& c : corners) {
+                    int followers = 0;
+                    for (const Corner& d : corners)
+                        followers += d.from == c.to;
+                    ring = ring && followers == 1;
+                    // The ray from v towards +X lies in the corner: its first side
+                    // at or below v, its second above (a corner is under half a turn).
+                    rayHits += V[c.from].Y <= vy && V[c.to].Y > vy;
                 }
-                if (overlap) {
-                    overlaps.add(place(program, vx, vy));
-                    break;
+                if (ring) {
+                    if (rayHits != 1)
+                        found.add(place(program, vx, vy));
+                    continue;
+                }
+                const auto sideOf = [&](std::int32_t p) {
+                    return V[p].Y > vy || (V[p].Y == vy && V[p].X > vx) ? 0 : 1;
+                };
+                std::sort(corners.begin(), corners.end(), [&](const Corner& l, const Corner& r) {
+                    const int hl = sideOf(l.from), hr = sideOf(r.from);
+                    if (hl != hr)
+                        return hl < hr;
+                    return orient2d(vx, vy, V[l.from].X, V[l.from].Y, V[r.from].X, V[r.from].Y) > 0;
+                });
+                for (std::size_t k = 0; k < corners.size(); ++k) {
+                    const Corner& c = corners[k];
+                    const Corner& next = corners[(k + 1) % corners.size()];
+                    const double toNext =
+                        orient2d(vx, vy, V[c.from].X, V[c.from].Y, V[next.from].X, V[next.from].Y);
+                    bool overlap = false;
+                    if (toNext > 0) {
+                        overlap = orient2d(vx, vy, V[c.to].X, V[c.to].Y, V[next.from].X,
+                                           V[next.from].Y) < 0;
+                    } else if (toNext == 0) {
+                        // Along this corner's first side the next one overlaps it;
+                        // straight opposite, it begins half a turn on.
+                        overlap = sign(V[c.from].X - vx) == sign(V[next.from].X - vx) &&
+                                  sign(V[c.from].Y - vy) == sign(V[next.from].Y - vy);
+                    }
+                    if (overlap) {
+                        found.add(place(program, vx, vy));
+                        break;
+                    }
                 }
             }
-        }
+        });
+        overlaps = merged(overlapsOf);
+        border_ = std::move(borderOf[0]);
+        border_.insert(border_.end(), borderOf[1].begin(), borderOf[1].end());
     }
     // No border edge crosses another, or ends inside one.
     {
@@ -516,11 +664,13 @@ void ResultCheck::checkSurface(const Program& program)
         boxes.reserve(border_.size());
         for (const BorderEdge& e : border_)
             boxes.push_back(boxOf(pt(e.from), pt(e.to)));
-        forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j) {
+        Tally meetings[2];
+        forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j, int half) {
             const BorderEdge &ei = border_[i], &ej = border_[j];
             if (segmentsMeet(pt(ei.from), pt(ei.to), pt(ej.from), pt(ej.to)))
-                overlaps.add(place(program, V[ei.from].X, V[ei.from].Y));
+                meetings[half].add(place(program, V[ei.from].X, V[ei.from].Y));
         });
+        overlaps.add(merged(meetings));
     }
     lines_.push_back(
         lineOf("triângulos sem sobreposição", overlaps, "", "pontos com sobreposição"));
@@ -682,12 +832,23 @@ void ResultCheck::checkSurface(const Program& program)
     }
 }
 
-void ResultCheck::recordLevel(long double elevation, const tCurveList& curves)
+void ResultCheck::recordLevel(long double elevation, const tCurveList& curves,
+                              const std::vector<SplineCurve>* splines, bool controlPoints)
 {
-    Level level{elevation, {}};
-    for (const tPontos& c : curves)
-        if (IsDrawableCurve(c.Pontos))
-            level.curves.push_back(c);
+    Level level{elevation, {}, {}};
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        const tPontos& c = curves[k];
+        if (!IsDrawableCurve(c.Pontos))
+            continue;
+        level.curves.push_back(c);
+        level.drawn.emplace_back();
+        if (splines && !(*splines)[k].asPolyline) {
+            const std::vector<SplinePoint>& points = (*splines)[k].points;
+            level.drawn.back() =
+                drawnSpline(controlPoints ? ControlPointSpline(points) : FitPointSpline(points),
+                            kPiecesPerSpan);
+        }
+    }
     levels_.push_back(std::move(level));
 }
 
@@ -718,19 +879,21 @@ void ResultCheck::checkCurves(const Program& program)
             boxes.push_back({static_cast<double>(p.x), static_cast<double>(p.y),
                              static_cast<double>(p.x), static_cast<double>(p.y)});
         const Grid grid(boxes);
-        std::vector<long double> off(points.size(), std::numeric_limits<long double>::max());
         std::vector<long double> elevations;
         for (const Level& level : levels_)
             elevations.push_back(level.elevation);
         std::sort(elevations.begin(), elevations.end());
-        for (const CheckedTriangle& t : triangles_) {
+        // A triangle holds points of the levels its corners span, and most hold none.
+        const auto spansALevel = [&](long double low, long double high) {
+            const auto level =
+                std::lower_bound(elevations.begin(), elevations.end(), low - kLevelTolerance);
+            return level != elevations.end() && *level <= high + kLevelTolerance;
+        };
+        // A triangle's distances from its level to the curve points inside it.
+        const auto measure = [&](const CheckedTriangle& t, std::vector<long double>& off) {
             const TVertex &a = V[t.a], &b = V[t.b], &c = V[t.c];
-            // A triangle holds points of the levels its corners span, and most hold none.
-            const long double zMin = std::min({a.Z, b.Z, c.Z}) - kLevelTolerance;
-            const long double zMax = std::max({a.Z, b.Z, c.Z}) + kLevelTolerance;
-            const auto level = std::lower_bound(elevations.begin(), elevations.end(), zMin);
-            if (level == elevations.end() || *level > zMax)
-                continue;
+            if (!spansALevel(std::min({a.Z, b.Z, c.Z}), std::max({a.Z, b.Z, c.Z})))
+                return;
             const Grid::Box box{std::min({a.X, b.X, c.X}), std::min({a.Y, b.Y, c.Y}),
                                 std::max({a.X, b.X, c.X}), std::max({a.Y, b.Y, c.Y})};
             bool prepared = false;
@@ -766,7 +929,20 @@ void ResultCheck::checkCurves(const Program& program)
                     off[k] = std::min(off[k], std::fabs(z - p.level));
                 });
             });
-        }
+        };
+        // Each half of the triangles keeps its own distances.
+        std::vector<long double> offOf[2];
+        inTwoHalves(0, static_cast<std::int64_t>(triangles_.size()),
+                    [&](std::int64_t from, std::int64_t to, int half) {
+                        offOf[half].assign(points.size(), std::numeric_limits<long double>::max());
+                        for (auto i = static_cast<std::size_t>(from);
+                             i < static_cast<std::size_t>(to); ++i)
+                            if (spansALevel(spans_[i].low, spans_[i].high))
+                                measure(triangles_[i], offOf[half]);
+                    });
+        std::vector<long double>& off = offOf[0];
+        for (std::size_t k = 0; k < off.size(); ++k)
+            off[k] = std::min(off[k], offOf[1][k]);
         Tally offLevel;
         for (std::size_t k = 0; k < points.size(); ++k)
             if (off[k] > kLevelTolerance)
@@ -780,28 +956,116 @@ void ResultCheck::checkCurves(const Program& program)
                                 "pontos fora do nível"));
     }
 
-    // No two curves cross, of one level or of two.
+    // No two curves cross, of one level or of two: the curves' pieces in
+    // runs of up to 16 along a curve, a box a run in a grid.
     {
-        std::vector<std::pair<Point, Point>> pieces;
-        std::vector<Grid::Box> boxes;
+        constexpr std::int32_t kRun = 16;
+        struct Run {
+            std::int64_t first;  // its first point in `flat`
+            std::int32_t pieces; // pieces first to first + 1, ...
+            bool ofSpline;
+        };
+        std::size_t total = 0;
         for (const Level& level : levels_)
-            for (const tPontos& curve : level.curves)
-                for (std::size_t k = 0; k + 1 < curve.Pontos.size(); ++k) {
-                    const Point p{curve.Pontos[k].X, curve.Pontos[k].Y};
-                    const Point q{curve.Pontos[k + 1].X, curve.Pontos[k + 1].Y};
-                    pieces.emplace_back(p, q);
-                    boxes.push_back(boxOf(p, q));
+            for (std::size_t c = 0; c < level.curves.size(); ++c)
+                total += std::max(level.drawn[c].size(), level.curves[c].Pontos.size());
+        std::vector<Point> flat;
+        flat.reserve(total);
+        std::vector<Run> runs;
+        std::vector<Grid::Box> boxes;
+        std::int64_t pieceCount = 0;
+        for (const Level& level : levels_)
+            for (std::size_t c = 0; c < level.curves.size(); ++c) {
+                const std::vector<Vec2>& spline = level.drawn[c];
+                const std::vector<tPonto>& polyline = level.curves[c].Pontos;
+                const bool ofSpline = !spline.empty();
+                const auto base = static_cast<std::int64_t>(flat.size());
+                if (ofSpline)
+                    for (const Vec2& v : spline)
+                        flat.push_back({v.x, v.y});
+                else
+                    for (const tPonto& v : polyline)
+                        flat.push_back({static_cast<double>(v.X), static_cast<double>(v.Y)});
+                const auto pieces = static_cast<std::int64_t>(flat.size()) - base - 1;
+                pieceCount += std::max<std::int64_t>(pieces, 0);
+                for (std::int64_t k = 0; k < pieces; k += kRun) {
+                    const Run run{
+                        base + k,
+                        static_cast<std::int32_t>(std::min<std::int64_t>(kRun, pieces - k)),
+                        ofSpline};
+                    Grid::Box box = boxOf(flat[run.first], flat[run.first]);
+                    for (std::int64_t i = 1; i <= run.pieces; ++i) {
+                        const Point& v = flat[run.first + i];
+                        box = {std::min(box.minX, v.x), std::min(box.minY, v.y),
+                               std::max(box.maxX, v.x), std::max(box.maxY, v.y)};
+                    }
+                    runs.push_back(run);
+                    boxes.push_back(box);
                 }
-        Tally crossings;
-        forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j) {
-            const auto& [p, q] = pieces[i];
-            const auto& [r, s] = pieces[j];
-            // Touching, as curves do at a saddle or where a piece meets the next, is no crossing.
-            if (crossProperly(p, q, r, s))
-                crossings.add(General(p.x) + " " + General(p.y));
+            }
+        const auto same = [](Point u, Point v) { return u.x == v.x && u.y == v.y; };
+        // Whether pieces p-q and r-s cross.
+        const auto cross = [&](Point p, Point q, Point r, Point s, bool splines) {
+            // Neighbours on a curve share an end and cannot cross; their
+            // orientations are zero, which the predicates would prove exactly.
+            if (same(p, r) || same(p, s) || same(q, r) || same(q, s))
+                return false;
+            // Touching, as curves do at a saddle or where a piece meets the
+            // next, is no crossing; polylines are held to that exactly.
+            return splines ? piecesCross(p, q, r, s) : crossProperly(p, q, r, s);
+        };
+        const auto meets = [](const Grid::Box& a, Point p, Point q) {
+            return std::max(p.x, q.x) >= a.minX && std::min(p.x, q.x) <= a.maxX &&
+                   std::max(p.y, q.y) >= a.minY && std::min(p.y, q.y) <= a.maxY;
+        };
+        // The pieces of a run, each pair once.
+        const auto testRun = [&](const Run& a, Tally& found) {
+            for (std::int32_t i = 0; i < a.pieces; ++i) {
+                const Point p = flat[a.first + i], q = flat[a.first + i + 1];
+                const Grid::Box pq = boxOf(p, q);
+                for (std::int32_t j = i + 2; j < a.pieces; ++j) {
+                    const Point r = flat[a.first + j], s = flat[a.first + j + 1];
+                    if (meets(pq, r, s) && cross(p, q, r, s, a.ofSpline))
+                        found.add(General(p.x) + " " + General(p.y));
+                }
+            }
+        };
+        // The pieces of run a against those of run b: only those that reach
+        // into the other's box.
+        const auto testRuns = [&](std::int32_t ka, std::int32_t kb, Tally& found) {
+            const Run &a = runs[ka], &b = runs[kb];
+            std::int32_t inA[kRun], inB[kRun], nA = 0, nB = 0;
+            for (std::int32_t i = 0; i < a.pieces; ++i)
+                if (meets(boxes[kb], flat[a.first + i], flat[a.first + i + 1]))
+                    inA[nA++] = i;
+            if (nA == 0)
+                return;
+            for (std::int32_t j = 0; j < b.pieces; ++j)
+                if (meets(boxes[ka], flat[b.first + j], flat[b.first + j + 1]))
+                    inB[nB++] = j;
+            for (std::int32_t i = 0; i < nA; ++i) {
+                const Point p = flat[a.first + inA[i]], q = flat[a.first + inA[i] + 1];
+                for (std::int32_t j = 0; j < nB; ++j) {
+                    const Point r = flat[b.first + inB[j]], s = flat[b.first + inB[j] + 1];
+                    if (meets(boxOf(p, q), r, s) && cross(p, q, r, s, a.ofSpline || b.ofSpline))
+                        found.add(General(p.x) + " " + General(p.y));
+                }
+            }
+        };
+        Tally crossingsOf[2];
+        inTwoHalves(0, static_cast<std::int64_t>(runs.size()),
+                    [&](std::int64_t from, std::int64_t to, int half) {
+                        for (std::int64_t k = from; k < to; ++k)
+                            testRun(runs[k], crossingsOf[half]);
+                    });
+        Tally crossings = merged(crossingsOf);
+        crossingsOf[0] = crossingsOf[1] = Tally{};
+        forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j, int half) {
+            testRuns(i, j, crossingsOf[half]);
         });
+        crossings.add(merged(crossingsOf));
         lines_.push_back(lineOf("curvas sem cruzamentos", crossings,
-                                std::to_string(pieces.size()) + " segmentos", "cruzamentos"));
+                                std::to_string(pieceCount) + " segmentos", "cruzamentos"));
     }
 
     // Closed, or ending on the border: the open curves' ends go into a grid,
@@ -810,14 +1074,25 @@ void ResultCheck::checkCurves(const Program& program)
         std::vector<Point> ends;
         std::vector<Grid::Box> boxes;
         for (const Level& level : levels_)
-            for (const tPontos& curve : level.curves) {
-                const tPonto &first = curve.Pontos.front(), &last = curve.Pontos.back();
+            for (std::size_t c = 0; c < level.curves.size(); ++c) {
+                const std::vector<Vec2>& spline = level.drawn[c];
+                const std::vector<tPonto>& polyline = level.curves[c].Pontos;
+                const auto end = [&](bool first) {
+                    if (!spline.empty())
+                        return std::pair<long double, long double>(
+                            first ? spline.front().x : spline.back().x,
+                            first ? spline.front().y : spline.back().y);
+                    const tPonto& p = first ? polyline.front() : polyline.back();
+                    return std::pair<long double, long double>(p.X, p.Y);
+                };
+                const auto [firstX, firstY] = end(true);
+                const auto [lastX, lastY] = end(false);
                 // Closed as the writers take it: ends within a millimetre.
-                if (std::fabs(first.X - last.X) < kClosed && std::fabs(first.Y - last.Y) < kClosed)
+                if (std::fabs(firstX - lastX) < kClosed && std::fabs(firstY - lastY) < kClosed)
                     continue;
-                for (const tPonto& p : {first, last}) {
-                    const Point relative{static_cast<double>(p.X - store.OriginX),
-                                         static_cast<double>(p.Y - store.OriginY)};
+                for (const auto& [x, y] : {end(true), end(false)}) {
+                    const Point relative{static_cast<double>(x - store.OriginX),
+                                         static_cast<double>(y - store.OriginY)};
                     ends.push_back(relative);
                     boxes.push_back(boxOf(relative, relative));
                 }

@@ -14,11 +14,14 @@
 // runs outside the surface; no triangle lies outside the limit or inside an
 // exclusion area. The curves: every point of every curve lies on the surface
 // at its level; no two curves cross, of one level or of two; each curve is
-// closed or ends on the surface's border. Curves are checked as polylines:
-// the traced or simplified ones, which splines are made from.
+// closed or ends on the surface's border. Splines are evaluated as a CAD
+// draws them for their crossings and their ends; their level is checked at
+// the traced or simplified points they are made from.
 #pragma once
 
 #include "contour/curves.h"
+#include "contour/spline_crossings.h"
+#include "contour/spline_curve.h"
 
 #include <cstdint>
 #include <string>
@@ -44,8 +47,11 @@ public:
     // After the surface stages, before tracing changes the surface: checks it
     // and keeps its triangles for the curves.
     void checkSurface(const Program& program);
-    // One level's curves as they are written.
-    void recordLevel(long double elevation, const tCurveList& curves);
+    // One level's curves as they are written: as polylines, or, given
+    // `splines` (one per curve, as MakeCrossingFreeSplines decided them), as
+    // control-point or fit-point splines.
+    void recordLevel(long double elevation, const tCurveList& curves,
+                     const std::vector<SplineCurve>* splines = nullptr, bool controlPoints = true);
     // After the drawing is written.
     void checkCurves(const Program& program);
 
@@ -57,12 +63,21 @@ public:
 private:
     struct Level {
         long double elevation;
-        tCurveList curves;
+        tCurveList curves; // as traced or simplified
+        // Per curve, the evaluated spline as drawn; empty where the curve is
+        // drawn as its polyline.
+        std::vector<std::vector<Vec2>> drawn;
     };
     struct BorderEdge {
         std::int32_t from, to;
     };
+    // The elevations a triangle spans, rounded outwards: most triangles hold
+    // no level, and the curve check passes them by without their corners.
+    struct ElevationSpan {
+        float low, high;
+    };
     std::vector<CheckedTriangle> triangles_; // the surface the curves are traced on
+    std::vector<ElevationSpan> spans_;       // one per triangle
     std::vector<BorderEdge> border_;         // its edges with a triangle on one side only
     std::vector<Level> levels_;
     bool surfaceTaken_ = false;

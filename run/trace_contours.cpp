@@ -227,7 +227,8 @@ void TraceContours(Program& program)
         const ContourLevel level{program.ContourLevels[traced.index], traced.layer,
                                  traced.layer == settings.MasterLayer};
         if (program.Check)
-            program.Check->recordLevel(level.elevation, traced.curves);
+            program.Check->recordLevel(level.elevation, traced.curves, decided,
+                                       style.kind == CurveKind::ControlPointSpline);
         program.CurvesWritten +=
             style.kind == CurveKind::Polyline
                 ? WriteContourPolylines(to, style, level, traced.curves, high)

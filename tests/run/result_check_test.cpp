@@ -149,5 +149,61 @@ TEST(ResultCheck, CurvesOfTwoLevelsMustNotCross)
     EXPECT_EQ(report.back(), "Verificação: curvas fechadas ou terminando na borda: ok");
 }
 
+// Splines are judged as drawn: the traced polylines of levels 1 and 1.2 lie
+// side by side, but a spline bowing towards the other crosses it.
+TEST(ResultCheck, SplinesAreCheckedAsDrawn)
+{
+    const auto spline = [](std::initializer_list<std::pair<double, double>> points,
+                           bool asPolyline = false) {
+        SplineCurve c;
+        for (const auto& [x, y] : points)
+            c.points.push_back({x, y, 0});
+        c.asPolyline = asPolyline;
+        return std::vector<SplineCurve>{c};
+    };
+    const auto straight = spline({{1.2, 0}, {1.2, 1}, {1.2, 2}, {1.2, 3}});
+    const struct {
+        const char* name;
+        std::vector<SplineCurve> first;
+        bool controlPoints;
+        Names failed;
+    } cases[] = {
+        {"control points close to the other curve",
+         spline({{1, 0}, {1, 1}, {1.05, 1.5}, {1, 2}, {1, 3}}),
+         true,
+         {}},
+        {"control points drawing it across the other curve",
+         spline({{1, 0}, {1, 1}, {1.6, 1.5}, {1, 2}, {1, 3}}),
+         true,
+         {"curvas sem cruzamentos"}},
+        {"the same curve written as its polyline",
+         spline({{1, 0}, {1, 1}, {1.6, 1.5}, {1, 2}, {1, 3}}, true),
+         true,
+         {}},
+        {"fit points across the other curve",
+         spline({{1, 0}, {1, 1}, {1.25, 1.5}, {1, 2}, {1, 3}}),
+         false,
+         {"curvas sem cruzamentos"}},
+        {"fit points that keep the curve apart",
+         spline({{1, 0}, {1, 1}, {1.05, 1.5}, {1, 2}, {1, 3}}),
+         false,
+         {}},
+        {"an end drawn inside the surface",
+         spline({{1, 0}, {1, 1}, {1, 2}, {1, 2.5}}),
+         true,
+         {"curvas fechadas ou terminando na borda"}},
+    };
+    for (const auto& c : cases) {
+        Grid4 g;
+        ResultCheck check;
+        check.checkSurface(*g.program);
+        check.recordLevel(1, curve({{1, 0}, {1, 1}, {1, 2}, {1, 3}}), &c.first, c.controlPoints);
+        check.recordLevel(1.2L, curve({{1.2, 0}, {1.2, 1}, {1.2, 2}, {1.2, 3}}), &straight,
+                          c.controlPoints);
+        check.checkCurves(*g.program);
+        EXPECT_EQ(g.failures(check), c.failed) << c.name;
+    }
+}
+
 } // namespace
 } // namespace dtm
