@@ -25,7 +25,8 @@ constexpr long double kOnEdge = 0.001L; // metres: a corner this near a polygon 
 constexpr long double kLevelTolerance = 1e-4L;  // metres between a curve point and its level
 constexpr long double kBorderTolerance = 1e-5L; // metres between a curve's end and the border
 constexpr double kClosed = 0.001;               // metres between the ends of a closed curve
-constexpr long double kOutside = 1e-6L;         // metres a curve point may lie beyond a triangle
+constexpr double kSamePoint = 1e-4;     // metres: a break-line end this near a surface corner is it
+constexpr long double kOutside = 1e-6L; // metres a curve point may lie beyond a triangle
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 // Metres from a piece's end within which splines that meet only touch, as the
 // spline maker takes it: two splines held at one traced corner meet there.
@@ -768,19 +769,49 @@ void ResultCheck::checkSurface(const Program& program)
             }
             return false;
         };
+        // A segment end that is no corner of the surface but lies within a
+        // tenth of a millimetre of one (a point the triangulation left out as
+        // a duplicate of it) is that corner, as the triangulation takes it.
+        std::vector<std::pair<double, std::int32_t>> cornersByX; // made when first needed
+        const auto onSurface = [&](std::int32_t p) {
+            if (edges.begin(p) != edges.end(p))
+                return p;
+            if (cornersByX.empty()) {
+                for (std::int32_t v = 1; v < store.NextPoint; ++v)
+                    if (edges.begin(v) != edges.end(v))
+                        cornersByX.emplace_back(V[v].X, v);
+                std::sort(cornersByX.begin(), cornersByX.end());
+            }
+            std::int32_t best = p;
+            double nearest = kSamePoint;
+            for (auto it = std::lower_bound(cornersByX.begin(), cornersByX.end(),
+                                            std::make_pair(V[p].X - kSamePoint, 0));
+                 it != cornersByX.end() && it->first <= V[p].X + kSamePoint; ++it) {
+                const double d =
+                    std::max(std::fabs(it->first - V[p].X), std::fabs(V[it->second].Y - V[p].Y));
+                if (d < nearest) {
+                    nearest = d;
+                    best = it->second;
+                }
+            }
+            return best;
+        };
         for (std::int32_t s = 1; s < store.NextLine; ++s) {
             const TLinha& line = store.Linhas[s];
             if (line.Ignore || line.V1 <= 0 || line.V2 <= 0 || line.V1 == line.V2)
                 continue;
+            const std::int32_t a = onSurface(line.V1), b = onSurface(line.V2);
+            if (a == b)
+                continue;
             ++forced;
             if (unenforced[s]) { // it could not be forced in: the surface ignores it
-                crossed.add(place(program, V[line.V1].X, V[line.V1].Y));
+                crossed.add(place(program, V[a].X, V[a].Y));
                 continue;
             }
-            if (edges.find(line.V1, line.V2) >= 0 || edges.find(line.V2, line.V1) >= 0)
+            if (edges.find(a, b) >= 0 || edges.find(b, a) >= 0)
                 continue;
-            if (entersTriangle(line.V1, line.V2) || entersTriangle(line.V2, line.V1))
-                crossed.add(place(program, V[line.V1].X, V[line.V1].Y));
+            if (entersTriangle(a, b) || entersTriangle(b, a))
+                crossed.add(place(program, V[a].X, V[a].Y));
         }
         lines_.push_back(lineOf("linhas de quebra como arestas", crossed,
                                 std::to_string(forced) + " segmentos",
@@ -897,7 +928,7 @@ void ResultCheck::checkCurves(const Program& program)
             const Grid::Box box{std::min({a.X, b.X, c.X}), std::min({a.Y, b.Y, c.Y}),
                                 std::max({a.X, b.X, c.X}), std::max({a.Y, b.Y, c.Y})};
             bool prepared = false;
-            long double det = 0, slackA = 0, slackB = 0, slackC = 0;
+            long double det = 0, slackA = 0, slackB = 0, slackC = 0, rise = 0;
             grid.forCells(box, [&](std::size_t cell) {
                 grid.forItemsIn(cell, [&](std::int32_t k) {
                     const CurvePoint& p = points[k];
@@ -917,6 +948,17 @@ void ResultCheck::checkCurves(const Program& program)
                         slackA = -kOutside * side(b, c) / std::fabs(det);
                         slackB = -kOutside * side(c, a) / std::fabs(det);
                         slackC = -kOutside * side(a, b) / std::fabs(det);
+                        // On a steep triangle a point a micrometre off in plan
+                        // is far off in height: that much rise is allowed too.
+                        const long double gx =
+                            ((static_cast<long double>(b.Z) - a.Z) * (c.Y - a.Y) -
+                             (static_cast<long double>(c.Z) - a.Z) * (b.Y - a.Y)) /
+                            det;
+                        const long double gy =
+                            ((static_cast<long double>(c.Z) - a.Z) * (b.X - a.X) -
+                             (static_cast<long double>(b.Z) - a.Z) * (c.X - a.X)) /
+                            det;
+                        rise = kOutside * std::hypot(gx, gy);
                     }
                     const long double wb =
                         ((p.x - a.X) * (c.Y - a.Y) - (c.X - a.X) * (p.y - a.Y)) / det;
@@ -926,7 +968,7 @@ void ResultCheck::checkCurves(const Program& program)
                     if (wa < slackA || wb < slackB || wc < slackC)
                         return;
                     const long double z = wa * a.Z + wb * b.Z + wc * c.Z;
-                    off[k] = std::min(off[k], std::fabs(z - p.level));
+                    off[k] = std::min(off[k], std::max(std::fabs(z - p.level) - rise, 0.0L));
                 });
             });
         };

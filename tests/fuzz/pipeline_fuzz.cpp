@@ -16,6 +16,7 @@
 #include "base/text_file.h"
 #include "fuzz/fuzz_support.h"
 #include "run/program.h"
+#include "run/result_check.h"
 #include "run/run.h"
 #include "support/recording_host.h"
 
@@ -25,8 +26,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -353,6 +356,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     program.form.ccb2.Checked = in.ConsumeBool();
     program.form.ccai.Checked = in.ConsumeBool();
     program.form.cbdesnuntri.Checked = in.ConsumeBool();
+    program.Check = std::make_unique<ResultCheck>();
+    if (std::getenv("DTM_FUZZ_SURVEY"))
+        std::fprintf(stderr,
+                     "LINHAS OBRIGATÓRIAS %d, ÁREAS DE EXCLUSAO %d, LIMITE DAS CURVAS %d, "
+                     "duplicates %s, two-core tracing %s\n",
+                     program.form.ccb1.Checked, program.form.ccb2.Checked,
+                     program.form.ccai.Checked, host.duplicateAnswer ? "SIM" : "NÃO",
+                     program.TwoCoreTracingFrom == 0 ? "on" : "as usual");
 
     if (!program.Start(false) || !program.form.Button2.Enabled)
         return 0;
@@ -373,5 +384,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a finished run left a drawing without its end");
     fuzz::require(!std::filesystem::exists(fuzz::scratchDir() / "dtm.dxf.tmp"),
                   "a run left its temporary drawing behind");
+    // The program's own check of what it drew.
+    if (outcome == RunOutcome::Finished && mode == Points && std::getenv("DTM_FUZZ_STRICT"))
+        for (const ResultCheck::Line& line : program.Check->lines())
+            fuzz::require(line.ok,
+                          ("the self-check failed: " + line.what + ": " + line.detail).c_str());
     return 0;
 }

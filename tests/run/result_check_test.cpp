@@ -31,6 +31,15 @@ struct Grid4 : test::ProgramFixture {
             }
     }
     static int point(int x, int y) { return 1 + y * 4 + x; }
+    // A break-line segment forced in between points a and b.
+    void line(int a, int b)
+    {
+        TDelaunay& s = program->store;
+        s.EnforceLines = true;
+        s.AddLine(s.Vertex[a].X, s.Vertex[a].Y, s.Vertex[b].X, s.Vertex[b].Y);
+        s.Linhas[s.NextLine - 1].V1 = a;
+        s.Linhas[s.NextLine - 1].V2 = b;
+    }
     void add(int a, int b, int c)
     {
         TDelaunay& s = program->store;
@@ -84,6 +93,27 @@ TEST(ResultCheck, FindsEachFaultOfTheSurface)
          },
          {}},
         {"a bay off the border", [](Grid4& g) { g.program->store.Triangle[1].Removed = 1; }, {}},
+        // Break lines: the diagonals run from (x + 1, y) to (x, y + 1).
+        {"a break line along a diagonal",
+         [](Grid4& g) { g.line(Grid4::point(1, 0), Grid4::point(0, 1)); },
+         {}},
+        {"a break line across a diagonal",
+         [](Grid4& g) { g.line(Grid4::point(0, 0), Grid4::point(1, 1)); },
+         {"linhas de quebra como arestas"}},
+        {"a break line ending on a duplicate the triangulation left out",
+         [](Grid4& g) {
+             TDelaunay& s = g.program->store;
+             s.AddPoint(3e-7, 1, 0); // a third of a micrometre from (0, 1)
+             g.line(Grid4::point(1, 0), s.NextPoint - 1);
+         },
+         {}},
+        {"a break line ending a millimetre from the diagonal's end",
+         [](Grid4& g) {
+             TDelaunay& s = g.program->store;
+             s.AddPoint(0.001, 1.001, 0);
+             g.line(Grid4::point(1, 0), s.NextPoint - 1);
+         },
+         {"linhas de quebra como arestas"}},
     };
     for (const auto& c : cases) {
         Grid4 g;
@@ -130,6 +160,25 @@ TEST(ResultCheck, FindsEachFaultOfTheCurves)
         check.recordLevel(c.level, c.curves);
         check.checkCurves(*g.program);
         EXPECT_EQ(g.failures(check), c.failed) << c.name;
+    }
+}
+
+// On a slope of 10 km a metre a point a tenth of a micrometre off in plan is
+// a millimetre off in height: rounding, not a fault; a hundredth of a
+// millimetre off in plan is.
+TEST(ResultCheck, SteepTrianglesAllowAMicrometreInPlan)
+{
+    for (const auto& [x, failed] :
+         {std::pair{1.5 + 1e-7, Names{}}, std::pair{1.5 + 1e-5, Names{"curvas no seu nível"}}}) {
+        Grid4 g;
+        TDelaunay& s = g.program->store;
+        for (int p = 1; p < s.NextPoint; ++p)
+            s.Vertex[p].Z = 10000 * s.Vertex[p].X;
+        ResultCheck check;
+        check.checkSurface(*g.program);
+        check.recordLevel(15000, curve({{1.5, 0}, {x, 1.5}, {1.5, 3}}));
+        check.checkCurves(*g.program);
+        EXPECT_EQ(g.failures(check), failed) << x;
     }
 }
 
