@@ -12,7 +12,12 @@ namespace dtm {
 namespace {
 
 constexpr long double kSegmentTolerance = 0.001L; // metres: segment ends that meet
-constexpr long double kFlatEpsilon = 1e-10L;      // keeps t finite when two corners share Z
+// Keeps t finite on an edge whose two corners share Z. Added to that edge
+// only: added to every edge of a triangle with such a pair, it moved the
+// crossings on its other edges off those the neighbour computes on the same
+// edge, by 1e-10 / (the edge's rise) of its length (two millimetres on an
+// edge of 200 m rising 10 micrometres), and the curve broke apart there.
+constexpr long double kFlatEpsilon = 1e-10L;
 // t may leave [0, 1] by rounding only. A slack of 0.001 (a tenth of a percent
 // of the edge) put crossing points outside their triangle, off the level and
 // off the neighbour's crossing, which broke curves apart.
@@ -25,8 +30,9 @@ struct Crossing {
     long double x = 0, y = 0;
 };
 
-bool crossing(const TVertex& u, const TVertex& v, long double level, long double eps, Crossing& out)
+bool crossing(const TVertex& u, const TVertex& v, long double level, Crossing& out)
 {
+    const long double eps = u.Z == v.Z ? kFlatEpsilon : 0;
     const long double t = (level - u.Z) / (static_cast<long double>(v.Z) - u.Z + eps);
     if (!(t >= -kCrossingSlack && t <= 1 + kCrossingSlack))
         return false;
@@ -289,7 +295,6 @@ void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level
     const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
     if (a.X == b.X && a.X == c.X && a.Y == b.Y && a.Y == c.Y)
         return;
-    const long double eps = (a.Z == b.Z || a.Z == c.Z || b.Z == c.Z) ? kFlatEpsilon : 0;
     const long double zTop = std::max({a.Z, b.Z, c.Z});
     const long double zBottom = std::min({a.Z, b.Z, c.Z});
     if (zTop < level || zBottom > level)
@@ -304,8 +309,8 @@ void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level
     // P on A-B and Q on A-C make the segment, unless both are the corner A;
     // otherwise the segment runs from A-B (or A-C) to B-C.
     Crossing p, q, ac;
-    const bool abCrossed = crossing(a, b, level, eps, p);
-    const bool acCrossed = crossing(a, c, level, eps, ac);
+    const bool abCrossed = crossing(a, b, level, p);
+    const bool acCrossed = crossing(a, c, level, ac);
     const bool aToA =
         abCrossed && acCrossed &&
         (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
@@ -317,7 +322,7 @@ void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level
                 return;
             p = ac;
         }
-        if (!crossing(b, c, level, eps, q))
+        if (!crossing(b, c, level, q))
             return;
     }
     if (std::fabs(p.x - q.x) < kShortSegment && std::fabs(p.y - q.y) < kShortSegment)

@@ -110,6 +110,33 @@ TEST(CutTrianglesAtLevel, SpecialTriangles)
     EXPECT_TRUE(cutOne(1, 2, 3, 7).empty());        // below
 }
 
+// Two triangles share the edge A-B, rising two micrometres over 400 m; one of
+// them has two corners of one elevation. Both must put the level's crossing
+// on A-B at the same place, or the curve breaks there.
+TEST(CutTrianglesAtLevel, NeighboursAgreeOnTheirSharedEdge)
+{
+    TDelaunay s;
+    s.AllocateArrays(4);
+    s.Reset();
+    s.AddPoint(0, 0, -1e-6);      // A
+    s.AddPoint(400, 0, 1e-6);     // B
+    s.AddPoint(200, 200, 1e-6);   // C, as high as B
+    s.AddPoint(200, -200, -8e-7); // D
+    s.TriangleCount = 2;
+    s.Triangle[1] = TTriangle{1, 2, 3, 0};
+    s.Triangle[2] = TTriangle{1, 4, 2, 0};
+    s.SortTrianglesByZ(1, 2);
+    tSegmentos pieces;
+    CutTrianglesAtLevel(s, 0, false, true, pieces);
+    ASSERT_EQ(pieces.size(), 2u);
+    tCurveList curves;
+    ChainSegments(pieces, s.OriginX, s.OriginY, curves);
+    std::size_t nonEmpty = 0;
+    for (const tPontos& c : curves)
+        nonEmpty += !c.Pontos.empty();
+    EXPECT_EQ(nonEmpty, 1u);
+}
+
 // --- Oracles on whole surfaces ----------------------------------------------
 
 struct Surface {

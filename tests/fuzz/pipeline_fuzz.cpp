@@ -88,7 +88,8 @@ public:
         const double zStep = pick(kElevationSteps);
         // Points anywhere at all leave most surveys beyond what can be
         // calculated: one survey in eight may have them.
-        const bool wild = in_.ConsumeIntegralInRange(0, 7) == 0;
+        wild_ = in_.ConsumeIntegralInRange(0, 7) == 0;
+        const bool wild = wild_;
         const int width = in_.ConsumeIntegralInRange(1, 20);
         const int count = in_.ConsumeIntegralInRange(0, kMaxPoints);
         for (int k = 0; k < count && in_.remaining_bytes() > 0; ++k) {
@@ -129,6 +130,17 @@ public:
             points_.push_back(p);
         }
         surface_ = points_;
+    }
+
+    // Points placed a metre or ten apart near coordinates surveys have: where
+    // the program's tolerances (a millimetre to chain the pieces of a curve, a
+    // tenth of one for the same point) are small beside the triangles and the
+    // survey spans no more than a few kilometres, its self-check must find
+    // nothing.
+    bool atSurveyScale() const
+    {
+        return !wild_ && spacing_ >= 1 && spacing_ <= 10 && std::fabs(base_.e) <= 1e7 &&
+               std::fabs(base_.n) <= 1e7;
     }
 
     std::string exchangeFile()
@@ -289,6 +301,7 @@ private:
         surface_; // what the run contours: the points, or the triangles' corners
     Position base_;
     double spacing_ = 1;
+    bool wild_ = false;
 };
 
 bool endsWith(const std::string& text, std::string_view end)
@@ -384,8 +397,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a finished run left a drawing without its end");
     fuzz::require(!std::filesystem::exists(fuzz::scratchDir() / "dtm.dxf.tmp"),
                   "a run left its temporary drawing behind");
-    // The program's own check of what it drew.
-    if (outcome == RunOutcome::Finished && mode == Points && std::getenv("DTM_FUZZ_STRICT"))
+    // The program's own check of what it drew: for surveys at the scale of
+    // surveys, and for every survey from points with DTM_FUZZ_STRICT set.
+    if (outcome == RunOutcome::Finished && mode == Points &&
+        (survey.atSurveyScale() || std::getenv("DTM_FUZZ_STRICT")))
         for (const ResultCheck::Line& line : program.Check->lines())
             fuzz::require(line.ok,
                           ("the self-check failed: " + line.what + ": " + line.detail).c_str());
