@@ -758,13 +758,21 @@ void ResultCheck::checkSurface(const Program& program)
                 unenforced[s] = 1;
         Tally crossed;
         std::int64_t forced = 0;
-        // Whether from -> to runs strictly inside a triangle corner at `from`.
+        // Whether from -> to runs strictly inside a triangle corner at `from`,
+        // rather than through the corner's other ends: a side passing within
+        // a tenth of a millimetre of a point passes through it, as the
+        // triangulation takes points that near.
         const auto entersTriangle = [&](std::int32_t from, std::int32_t to) {
+            const auto through = [&](std::int32_t p) {
+                return distanceToSegment(V[from].X, V[from].Y, V[to].X, V[to].Y, V[p].X, V[p].Y) <
+                       kSamePoint;
+            };
             for (std::int64_t i = edges.begin(from); i < edges.end(from); ++i) {
                 const std::int32_t b = edges.entry(i).to, c = edges.entry(i).third;
                 // Clockwise from, b, c: inside when `to` is right of from->b and left of from->c.
                 if (orient2d(V[from].X, V[from].Y, V[b].X, V[b].Y, V[to].X, V[to].Y) < 0 &&
-                    orient2d(V[from].X, V[from].Y, V[c].X, V[c].Y, V[to].X, V[to].Y) > 0)
+                    orient2d(V[from].X, V[from].Y, V[c].X, V[c].Y, V[to].X, V[to].Y) > 0 &&
+                    !through(b) && !through(c))
                     return true;
             }
             return false;

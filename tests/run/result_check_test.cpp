@@ -107,6 +107,18 @@ TEST(ResultCheck, FindsEachFaultOfTheSurface)
              g.line(Grid4::point(1, 0), s.NextPoint - 1);
          },
          {}},
+        {"a break line along two diagonals, through a corner moved by 0.05 mm",
+         [](Grid4& g) {
+             g.program->store.Vertex[Grid4::point(1, 1)].X += 5e-5;
+             g.line(Grid4::point(2, 0), Grid4::point(0, 2));
+         },
+         {}},
+        {"a break line along two diagonals, past a corner moved by a millimetre",
+         [](Grid4& g) {
+             g.program->store.Vertex[Grid4::point(1, 1)].X += 1e-3;
+             g.line(Grid4::point(2, 0), Grid4::point(0, 2));
+         },
+         {"linhas de quebra como arestas"}},
         {"a break line ending a millimetre from the diagonal's end",
          [](Grid4& g) {
              TDelaunay& s = g.program->store;
