@@ -1,6 +1,7 @@
 #include "run/result_check.h"
 
 #include "base/number_forms.h"
+#include "base/two_cores.h"
 #include "contour/limit_areas.h"
 #include "contour/spline_curve.h"
 #include "dxf/contour_writers.h"
@@ -10,12 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace dtm {
@@ -49,37 +47,12 @@ template <class F> void inTwoHalves(std::int64_t begin, std::int64_t end, F part
 {
     constexpr std::int64_t kWorthASecondCore = 65536;
     const std::int64_t middle = begin + (end - begin) / 2;
-    if (end - begin < kWorthASecondCore || std::thread::hardware_concurrency() < 2) {
+    if (end - begin < kWorthASecondCore) {
         part(begin, middle, 0);
         part(middle, end, 1);
         return;
     }
-    std::exception_ptr failed;
-    {
-        std::thread first;
-        try {
-            first = std::thread([&] {
-                try {
-                    part(begin, middle, 0);
-                } catch (...) {
-                    failed = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            part(begin, middle, 0);
-        }
-        struct Joined {
-            std::thread& thread;
-            ~Joined()
-            {
-                if (thread.joinable())
-                    thread.join();
-            }
-        } joined{first};
-        part(middle, end, 1);
-    }
-    if (failed)
-        std::rethrow_exception(failed);
+    onTwoCores([&] { part(begin, middle, 0); }, [&] { part(middle, end, 1); });
 }
 
 // The directed edges of the surface's triangles, grouped by their first point.
@@ -541,6 +514,65 @@ std::int32_t nextBorderEdge(const EdgeIndex& edges, const ZeroFilledArray<TVerte
     return best;
 }
 
+// The corner of a triangle at a point: counter-clockwise from its first side
+// to its second.
+struct Corner {
+    std::int32_t from, to;
+};
+
+// Whether the corners of the triangles around point v overlap. Where they
+// close a ring whose sides match up, one pass of the horizontal ray through
+// the point tells: a ring that winds once is crossed once. Elsewhere (the
+// border, or a fault) the corners are put in order of direction (in
+// `corners` itself) and each must end before the next begins.
+bool cornersOverlap(const ZeroFilledArray<TVertex>& V, std::int32_t v, std::vector<Corner>& corners)
+{
+    const double vx = V[v].X, vy = V[v].Y;
+    if (corners.size() < 2)
+        return false;
+    // A ring: every corner's second side is exactly one corner's first side.
+    bool ring = true;
+    int rayHits = 0;
+    for (const Corner& c : corners) {
+        int followers = 0;
+        for (const Corner& d : corners)
+            followers += d.from == c.to;
+        ring = ring && followers == 1;
+        // The ray from v towards +X lies in the corner: its first side
+        // at or below v, its second above (a corner is under half a turn).
+        rayHits += V[c.from].Y <= vy && V[c.to].Y > vy;
+    }
+    if (ring)
+        return rayHits != 1;
+    const auto sideOf = [&](std::int32_t p) {
+        return V[p].Y > vy || (V[p].Y == vy && V[p].X > vx) ? 0 : 1;
+    };
+    std::sort(corners.begin(), corners.end(), [&](const Corner& l, const Corner& r) {
+        const int hl = sideOf(l.from), hr = sideOf(r.from);
+        if (hl != hr)
+            return hl < hr;
+        return orient2d(vx, vy, V[l.from].X, V[l.from].Y, V[r.from].X, V[r.from].Y) > 0;
+    });
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Corner& c = corners[k];
+        const Corner& next = corners[(k + 1) % corners.size()];
+        const double toNext =
+            orient2d(vx, vy, V[c.from].X, V[c.from].Y, V[next.from].X, V[next.from].Y);
+        bool overlap = false;
+        if (toNext > 0) {
+            overlap = orient2d(vx, vy, V[c.to].X, V[c.to].Y, V[next.from].X, V[next.from].Y) < 0;
+        } else if (toNext == 0) {
+            // Along this corner's first side the next one overlaps it;
+            // straight opposite, it begins half a turn on.
+            overlap = sign(V[c.from].X - vx) == sign(V[next.from].X - vx) &&
+                      sign(V[c.from].Y - vy) == sign(V[next.from].Y - vy);
+        }
+        if (overlap)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void ResultCheck::checkSurface(const Program& program)
@@ -578,15 +610,9 @@ void ResultCheck::checkSurface(const Program& program)
     const EdgeIndex edges(triangles_, store.NextPoint);
 
     // Around every point, the corners of its triangles follow one another
-    // without overlapping. Where they close a ring whose sides match up, one
-    // pass of the horizontal ray through the point tells: a ring that winds
-    // once is crossed once. Elsewhere (the border, or a fault) the corners are
-    // put in order of direction and each must end before the next begins.
+    // without overlapping (cornersOverlap).
     Tally overlaps;
     {
-        struct Corner {
-            std::int32_t from, to; // counter-clockwise from the first side to the second
-        };
         // The points in two halves, each with its own findings.
         Tally overlapsOf[2];
         std::vector<BorderEdge> borderOf[2];
@@ -598,61 +624,14 @@ void ResultCheck::checkSurface(const Program& program)
                 const std::int64_t begin = edges.begin(v), end = edges.end(v);
                 if (end == begin)
                     continue;
-                const double vx = V[v].X, vy = V[v].Y;
                 corners.clear();
                 for (std::int64_t i = begin; i < end; ++i) // clockwise v, to, third
                     corners.push_back({edges.entry(i).third, edges.entry(i).to});
                 for (const Corner& c : corners)
                     if (edges.border(v, c.to))
                         border.push_back({v, c.to});
-                if (corners.size() < 2)
-                    continue;
-                // A ring: every corner's second side is exactly one corner's first side.
-                bool ring = true;
-                int rayHits = 0;
-                for (const Corner& c : corners) {
-                    int followers = 0;
-                    for (const Corner& d : corners)
-                        followers += d.from == c.to;
-                    ring = ring && followers == 1;
-                    // The ray from v towards +X lies in the corner: its first side
-                    // at or below v, its second above (a corner is under half a turn).
-                    rayHits += V[c.from].Y <= vy && V[c.to].Y > vy;
-                }
-                if (ring) {
-                    if (rayHits != 1)
-                        found.add(place(program, vx, vy));
-                    continue;
-                }
-                const auto sideOf = [&](std::int32_t p) {
-                    return V[p].Y > vy || (V[p].Y == vy && V[p].X > vx) ? 0 : 1;
-                };
-                std::sort(corners.begin(), corners.end(), [&](const Corner& l, const Corner& r) {
-                    const int hl = sideOf(l.from), hr = sideOf(r.from);
-                    if (hl != hr)
-                        return hl < hr;
-                    return orient2d(vx, vy, V[l.from].X, V[l.from].Y, V[r.from].X, V[r.from].Y) > 0;
-                });
-                for (std::size_t k = 0; k < corners.size(); ++k) {
-                    const Corner& c = corners[k];
-                    const Corner& next = corners[(k + 1) % corners.size()];
-                    const double toNext =
-                        orient2d(vx, vy, V[c.from].X, V[c.from].Y, V[next.from].X, V[next.from].Y);
-                    bool overlap = false;
-                    if (toNext > 0) {
-                        overlap = orient2d(vx, vy, V[c.to].X, V[c.to].Y, V[next.from].X,
-                                           V[next.from].Y) < 0;
-                    } else if (toNext == 0) {
-                        // Along this corner's first side the next one overlaps it;
-                        // straight opposite, it begins half a turn on.
-                        overlap = sign(V[c.from].X - vx) == sign(V[next.from].X - vx) &&
-                                  sign(V[c.from].Y - vy) == sign(V[next.from].Y - vy);
-                    }
-                    if (overlap) {
-                        found.add(place(program, vx, vy));
-                        break;
-                    }
-                }
+                if (cornersOverlap(V, v, corners))
+                    found.add(place(program, V[v].X, V[v].Y));
             }
         });
         overlaps = merged(overlapsOf);
@@ -1127,22 +1106,24 @@ void ResultCheck::checkCurves(const Program& program)
             for (std::size_t c = 0; c < level.curves.size(); ++c) {
                 const std::vector<Vec2>& spline = level.drawn[c];
                 const std::vector<tPonto>& polyline = level.curves[c].Pontos;
-                const auto end = [&](bool first) {
-                    if (!spline.empty())
-                        return std::pair<long double, long double>(
-                            first ? spline.front().x : spline.back().x,
-                            first ? spline.front().y : spline.back().y);
-                    const tPonto& p = first ? polyline.front() : polyline.back();
-                    return std::pair<long double, long double>(p.X, p.Y);
+                // The ends as drawn: the spline's, or the polyline's.
+                struct End {
+                    long double x, y;
                 };
-                const auto [firstX, firstY] = end(true);
-                const auto [lastX, lastY] = end(false);
+                const auto end = [&](bool first) -> End {
+                    if (!spline.empty())
+                        return {(first ? spline.front() : spline.back()).x,
+                                (first ? spline.front() : spline.back()).y};
+                    const tPonto& p = first ? polyline.front() : polyline.back();
+                    return {p.X, p.Y};
+                };
+                const End first = end(true), last = end(false);
                 // Closed as the writers take it: ends within a millimetre.
-                if (std::fabs(firstX - lastX) < kClosed && std::fabs(firstY - lastY) < kClosed)
+                if (std::fabs(first.x - last.x) < kClosed && std::fabs(first.y - last.y) < kClosed)
                     continue;
-                for (const auto& [x, y] : {end(true), end(false)}) {
-                    const Point relative{static_cast<double>(x - store.OriginX),
-                                         static_cast<double>(y - store.OriginY)};
+                for (const End& e : {first, last}) {
+                    const Point relative{static_cast<double>(e.x - store.OriginX),
+                                         static_cast<double>(e.y - store.OriginY)};
                     ends.push_back(relative);
                     boxes.push_back(boxOf(relative, relative));
                 }

@@ -8,8 +8,9 @@
 // of a large range may be sorted on two cores at once with the same result.
 #pragma once
 
+#include "base/two_cores.h"
+
 #include <cstdint>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -69,15 +70,8 @@ void quickSortOnTwoCores(std::int32_t lo, std::int32_t hi, const Key& key, const
         return;
     }
     const auto [i, j] = quickSortPartition(lo, hi, key, exchange);
-    std::thread left;
-    try {
-        left = std::thread([&, j = j] { quickSort(lo, j, key, exchange); });
-    } catch (const std::system_error&) {
-        quickSort(lo, j, key, exchange);
-    }
-    quickSort(i, hi, key, exchange);
-    if (left.joinable())
-        left.join();
+    onTwoCores([&, j = j] { quickSort(lo, j, key, exchange); },
+               [&, i = i] { quickSort(i, hi, key, exchange); });
 }
 
 } // namespace dtm
