@@ -94,7 +94,7 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
 {
     const Survey s = survey(state.range(0), state.range(1));
     std::int32_t triangles = 0;
-    double cavities = 0, refilled = 0, unenforced = 0;
+    double cavities = 0, unenforced = 0;
     for (auto _ : state) {
         state.PauseTiming();
         dtm::TDelaunay store;
@@ -116,12 +116,10 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
         store.Triangulate(none);
         triangles = store.TriangleCount;
         cavities = store.LineOutcome.Cavities;
-        refilled = store.LineOutcome.Refilled;
         unenforced = static_cast<double>(store.LineOutcome.Unenforced.size());
     }
     state.counters["triangles"] = triangles;
     state.counters["cavities"] = cavities;
-    state.counters["refilled"] = refilled;
     state.counters["unenforced"] = unenforced;
     state.counters["peak_rss_MiB"] = peakMiB();
 }

@@ -16,6 +16,12 @@ namespace dtm {
 namespace {
 
 constexpr std::size_t kElevationWidth = 15; // characters after ";" holding z
+// Metres: a point this near a constraint segment lies on it. Far below what a
+// surveyor measures, far above a double's rounding of survey coordinates.
+constexpr long double kOnSegment = 1e-4L;
+constexpr double kSamePoint = 0.001; // metres: a crossing this near a point is that point
+// Each round can only make new splits within kOnSegment of the last ones.
+constexpr int kSplitRounds = 16;
 
 } // namespace
 
@@ -118,6 +124,17 @@ void ReadConstraintLines(TDelaunay& store, const std::vector<std::filesystem::pa
     });
 }
 
+void AddConstraintPolygon(TDelaunay& store, const std::vector<PolylinePoint>& vertices,
+                          std::int32_t owner)
+{
+    for (std::size_t k = 1; k < vertices.size(); ++k) {
+        store.AddLine(static_cast<double>(vertices[k - 1].X),
+                      static_cast<double>(vertices[k - 1].Y), static_cast<double>(vertices[k].X),
+                      static_cast<double>(vertices[k].Y));
+        store.Linhas[store.NextLine - 1].Owner = owner;
+    }
+}
+
 namespace {
 
 // NearestPoint's answers (the first of equally near points) from the points
@@ -170,99 +187,271 @@ private:
     std::vector<std::int32_t> byX_;
 };
 
-} // namespace
-
-std::int32_t SplitCrossingLines(TDelaunay& store, std::int32_t breakLines)
-{
-    constexpr double kSamePoint = 0.001; // metres: a crossing this near a point is that point
-    const NearestPoints nearest(store);
-    struct Segment {
-        std::int32_t line, from, to; // Linhas entry and the points its ends go to
-        double minX, maxX;
-    };
-    std::vector<Segment> segments;
-    for (std::int32_t s = 1; s < store.NextLine; ++s) {
-        const TLinha& l = store.Linhas[s];
-        const std::int32_t a = nearest(l.X1, l.Y1), b = nearest(l.X2, l.Y2);
-        if (a == 0 || b == 0 || a == b)
-            continue;
-        segments.push_back({s, a, b, std::min(store.Vertex[a].X, store.Vertex[b].X),
-                            std::max(store.Vertex[a].X, store.Vertex[b].X)});
+// The points by position, in square cells of about one point each, so that
+// the points near a segment or a crossing are found without a scan of all.
+class PointGrid {
+public:
+    explicit PointGrid(const TDelaunay& store) : V_(store.Vertex)
+    {
+        const std::int32_t n = store.NextPoint - 1;
+        if (n < 1)
+            return;
+        double minX = V_[1].X, maxX = minX, minY = V_[1].Y, maxY = minY;
+        for (std::int32_t p = 2; p <= n; ++p) {
+            minX = std::min(minX, V_[p].X);
+            maxX = std::max(maxX, V_[p].X);
+            minY = std::min(minY, V_[p].Y);
+            maxY = std::max(maxY, V_[p].Y);
+        }
+        x0_ = minX;
+        y0_ = minY;
+        const double w = std::max(maxX - minX, 1e-9), h = std::max(maxY - minY, 1e-9);
+        size_ = std::max(std::sqrt(w * h / n), std::max(w, h) / 4096);
+        cols_ = static_cast<std::int32_t>(w / size_) + 1;
+        rows_ = static_cast<std::int32_t>(h / size_) + 1;
+        first_.assign(static_cast<std::size_t>(cols_) * rows_ + 1, 0);
+        for (std::int32_t p = 1; p <= n; ++p)
+            ++first_[cellOf(p) + 1];
+        for (std::size_t c = 1; c < first_.size(); ++c)
+            first_[c] += first_[c - 1];
+        points_.resize(static_cast<std::size_t>(n));
+        std::vector<std::int32_t> next(first_.begin(), first_.end() - 1);
+        for (std::int32_t p = 1; p <= n; ++p)
+            points_[static_cast<std::size_t>(next[cellOf(p)]++)] = p;
     }
-    std::sort(segments.begin(), segments.end(),
-              [](const Segment& l, const Segment& r) { return l.minX < r.minX; });
 
-    struct Cut {
-        std::int32_t line;
-        long double along; // 0 at the segment's first end, 1 at its second
-        std::int32_t point;
-    };
-    std::vector<Cut> cuts;
-    std::int32_t added = 0;
-    const auto& V = store.Vertex;
-    for (std::size_t i = 0; i < segments.size(); ++i) {
-        const Segment& p = segments[i];
-        for (std::size_t j = i + 1; j < segments.size() && segments[j].minX <= p.maxX; ++j) {
-            const Segment& q = segments[j];
-            if (p.from == q.from || p.from == q.to || p.to == q.from || p.to == q.to)
-                continue;
-            const TVertex &a = V[p.from], &b = V[p.to], &c = V[q.from], &d = V[q.to];
-            const double sc = orient2d(a.X, a.Y, b.X, b.Y, c.X, c.Y);
-            const double sd = orient2d(a.X, a.Y, b.X, b.Y, d.X, d.Y);
-            const double sa = orient2d(c.X, c.Y, d.X, d.Y, a.X, a.Y);
-            const double sb = orient2d(c.X, c.Y, d.X, d.Y, b.X, b.Y);
-            if (!((sc > 0 && sd < 0) || (sc < 0 && sd > 0)) ||
-                !((sa > 0 && sb < 0) || (sa < 0 && sb > 0)))
-                continue;
-            // Where p meets q, and the elevation there along the break line.
-            const long double tp =
-                static_cast<long double>(sa) / (static_cast<long double>(sa) - sb);
-            const long double tq =
-                static_cast<long double>(sc) / (static_cast<long double>(sc) - sd);
-            const long double x = a.X + tp * (static_cast<long double>(b.X) - a.X);
-            const long double y = a.Y + tp * (static_cast<long double>(b.Y) - a.Y);
-            const bool alongQ = q.line <= breakLines && !(p.line <= breakLines && p.line < q.line);
-            const long double z = alongQ ? c.Z + tq * (static_cast<long double>(d.Z) - c.Z)
-                                         : a.Z + tp * (static_cast<long double>(b.Z) - a.Z);
-            std::int32_t point = nearest(static_cast<double>(x), static_cast<double>(y));
-            if (point == 0 || std::hypot(V[point].X - x, V[point].Y - y) > kSamePoint) {
-                if (store.NextPoint + 1 > store.PointCapacity)
-                    continue; // no room: this crossing stays as it was
-                store.AddPoint(static_cast<double>(x), static_cast<double>(y),
-                               static_cast<double>(z));
-                point = store.NextPoint - 1;
-                ++added;
+    // Every point of the cells within `margin` of the segment a-b.
+    template <class Visit>
+    void nearSegment(double ax, double ay, double bx, double by, double margin, Visit&& visit) const
+    {
+        if (points_.empty())
+            return;
+        const double lowY = std::min(ay, by) - margin, highY = std::max(ay, by) + margin;
+        const std::int32_t r0 = row(lowY), r1 = row(highY);
+        for (std::int32_t r = r0; r <= r1; ++r) {
+            // The segment's X range within this row's band, widened by the margin.
+            const double y1 = std::max(lowY, y0_ + r * size_ - margin);
+            const double y2 = std::min(highY, y0_ + (r + 1) * size_ + margin);
+            double xa = std::min(ax, bx), xb = std::max(ax, bx);
+            if (ay != by) {
+                const double t1 = std::clamp((y1 - ay) / (by - ay), 0.0, 1.0);
+                const double t2 = std::clamp((y2 - ay) / (by - ay), 0.0, 1.0);
+                const double u1 = ax + t1 * (bx - ax), u2 = ax + t2 * (bx - ax);
+                xa = std::min(u1, u2);
+                xb = std::max(u1, u2);
             }
-            cuts.push_back({p.line, tp, point});
-            cuts.push_back({q.line, tq, point});
+            const std::int32_t c0 = column(xa - margin), c1 = column(xb + margin);
+            for (std::int32_t c = c0; c <= c1; ++c) {
+                const std::size_t cell = static_cast<std::size_t>(r) * cols_ + c;
+                for (std::int32_t i = first_[cell]; i < first_[cell + 1]; ++i)
+                    visit(points_[static_cast<std::size_t>(i)]);
+            }
         }
     }
 
-    // Each cut segment becomes its pieces, the first in its own entry.
+private:
+    std::size_t cellOf(std::int32_t p) const
+    {
+        return static_cast<std::size_t>(row(V_[p].Y)) * cols_ + column(V_[p].X);
+    }
+    std::int32_t column(double x) const
+    {
+        return static_cast<std::int32_t>(std::clamp((x - x0_) / size_, 0.0, cols_ - 1.0));
+    }
+    std::int32_t row(double y) const
+    {
+        return static_cast<std::int32_t>(std::clamp((y - y0_) / size_, 0.0, rows_ - 1.0));
+    }
+
+    const ZeroFilledArray<TVertex>& V_;
+    double x0_ = 0, y0_ = 0, size_ = 1;
+    std::int32_t cols_ = 0, rows_ = 0;
+    std::vector<std::int32_t> first_, points_;
+};
+
+struct PreparedSegment {
+    std::int32_t from, to, owner;
+};
+
+// Cuts each segment at the points given for it, in order along it.
+struct Cut {
+    std::size_t segment;
+    long double along; // 0 at `from`, 1 at `to`
+    std::int32_t point;
+};
+
+void applyCuts(std::vector<PreparedSegment>& segments, std::vector<Cut>& cuts)
+{
     std::sort(cuts.begin(), cuts.end(), [](const Cut& l, const Cut& r) {
-        return l.line != r.line ? l.line < r.line : l.along < r.along;
+        return l.segment != r.segment ? l.segment < r.segment
+               : l.along != r.along   ? l.along < r.along
+                                      : l.point < r.point;
     });
     for (std::size_t k = 0; k < cuts.size();) {
-        const std::int32_t line = cuts[k].line;
-        const TLinha whole = store.Linhas[line];
-        double x = whole.X1, y = whole.Y1;
+        const std::size_t s = cuts[k].segment;
+        const PreparedSegment whole = segments[s];
+        std::int32_t from = whole.from;
         bool first = true;
-        for (; k < cuts.size() && cuts[k].line == line; ++k) {
-            const TVertex& at = store.Vertex[cuts[k].point];
-            if (first) {
-                TLinha& piece = store.Linhas[line];
-                piece.X2 = at.X;
-                piece.Y2 = at.Y;
-                first = false;
-            } else {
-                store.AddLine(x, y, at.X, at.Y);
-            }
-            x = at.X;
-            y = at.Y;
+        for (; k < cuts.size() && cuts[k].segment == s; ++k) {
+            const std::int32_t at = cuts[k].point;
+            if (at == from || at == whole.to)
+                continue;
+            if (first)
+                segments[s].to = at;
+            else
+                segments.push_back({from, at, whole.owner});
+            first = false;
+            from = at;
         }
-        store.AddLine(x, y, whole.X2, whole.Y2);
+        if (!first)
+            segments.push_back({from, whole.to, whole.owner});
     }
-    return added;
+}
+
+} // namespace
+
+ConstraintPreparation PrepareConstraintLines(TDelaunay& store)
+{
+    ConstraintPreparation report;
+    if (store.NextLine <= 1 || store.NextPoint <= 1)
+        return report;
+    auto& V = store.Vertex;
+
+    // Every vertex onto its nearest survey point, however far: the CAD side
+    // hands over lines drawn on the points.
+    std::vector<PreparedSegment> segments;
+    {
+        const NearestPoints nearest(store);
+        std::vector<std::pair<double, double>> moved;
+        const auto snap = [&](double x, double y) {
+            const std::int32_t p = nearest(x, y);
+            const double d = std::hypot(V[p].X - x, V[p].Y - y);
+            if (d > kMoveTold) {
+                moved.emplace_back(x, y);
+                if (d > report.LargestMove) {
+                    report.LargestMove = d;
+                    report.LargestMoveX = store.OriginX + x;
+                    report.LargestMoveY = store.OriginY + y;
+                }
+            }
+            return p;
+        };
+        for (std::int32_t s = 1; s < store.NextLine; ++s) {
+            const TLinha& l = store.Linhas[s];
+            const std::int32_t a = snap(l.X1, l.Y1), b = snap(l.X2, l.Y2);
+            if (a != b)
+                segments.push_back({a, b, l.Owner});
+        }
+        std::sort(moved.begin(), moved.end());
+        report.MovedVertices =
+            static_cast<std::int32_t>(std::unique(moved.begin(), moved.end()) - moved.begin());
+    }
+
+    // Split where a point lies on a segment and where two segments cross,
+    // until neither happens: a split moves a segment by up to kOnSegment, which
+    // may make a crossing nearby.
+    for (int round = 0; round < kSplitRounds; ++round) {
+        std::vector<Cut> cuts;
+        const PointGrid grid(store);
+        for (std::size_t s = 0; s < segments.size(); ++s) {
+            const TVertex &a = V[segments[s].from], &b = V[segments[s].to];
+            const long double dx = static_cast<long double>(b.X) - a.X,
+                              dy = static_cast<long double>(b.Y) - a.Y;
+            const long double length2 = dx * dx + dy * dy;
+            grid.nearSegment(a.X, a.Y, b.X, b.Y, kOnSegment, [&](std::int32_t p) {
+                if (p == segments[s].from || p == segments[s].to)
+                    return;
+                const long double px = static_cast<long double>(V[p].X) - a.X,
+                                  py = static_cast<long double>(V[p].Y) - a.Y;
+                const long double along = (px * dx + py * dy) / length2;
+                const long double off = std::fabs(px * dy - py * dx) / std::sqrt(length2);
+                if (off <= kOnSegment && along > 0 && along < 1) {
+                    cuts.push_back({s, along, p});
+                    ++report.SplitAtPoints;
+                }
+            });
+        }
+
+        struct Extent {
+            std::size_t segment;
+            double minX, maxX;
+        };
+        std::vector<Extent> byX;
+        for (std::size_t s = 0; s < segments.size(); ++s)
+            byX.push_back({s, std::min(V[segments[s].from].X, V[segments[s].to].X),
+                           std::max(V[segments[s].from].X, V[segments[s].to].X)});
+        std::sort(byX.begin(), byX.end(), [](const Extent& l, const Extent& r) {
+            return l.minX != r.minX ? l.minX < r.minX : l.segment < r.segment;
+        });
+        const std::int32_t surveyEnd = store.NextPoint;
+        for (std::size_t i = 0; i < byX.size(); ++i) {
+            for (std::size_t j = i + 1; j < byX.size() && byX[j].minX <= byX[i].maxX; ++j) {
+                // The earlier segment first, so a crossing's elevation does not
+                // depend on the sort.
+                const std::size_t ps = std::min(byX[i].segment, byX[j].segment),
+                                  qs = std::max(byX[i].segment, byX[j].segment);
+                const PreparedSegment &p = segments[ps], &q = segments[qs];
+                if (p.from == q.from || p.from == q.to || p.to == q.from || p.to == q.to)
+                    continue;
+                const TVertex &a = V[p.from], &b = V[p.to], &c = V[q.from], &d = V[q.to];
+                const double sc = orient2d(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+                const double sd = orient2d(a.X, a.Y, b.X, b.Y, d.X, d.Y);
+                const double sa = orient2d(c.X, c.Y, d.X, d.Y, a.X, a.Y);
+                const double sb = orient2d(c.X, c.Y, d.X, d.Y, b.X, b.Y);
+                if (!((sc > 0 && sd < 0) || (sc < 0 && sd > 0)) ||
+                    !((sa > 0 && sb < 0) || (sa < 0 && sb > 0)))
+                    continue;
+                const long double tp =
+                    static_cast<long double>(sa) / (static_cast<long double>(sa) - sb);
+                const long double tq =
+                    static_cast<long double>(sc) / (static_cast<long double>(sc) - sd);
+                const long double x = a.X + tp * (static_cast<long double>(b.X) - a.X);
+                const long double y = a.Y + tp * (static_cast<long double>(b.Y) - a.Y);
+                // A break line carries the terrain: the elevation along it.
+                const bool alongQ = q.owner == kBreakLineOwner && p.owner != kBreakLineOwner;
+                const long double z = alongQ ? c.Z + tq * (static_cast<long double>(d.Z) - c.Z)
+                                             : a.Z + tp * (static_cast<long double>(b.Z) - a.Z);
+                std::int32_t point = 0;
+                double best = kSamePoint;
+                const auto closer = [&](std::int32_t r) {
+                    const double e = std::hypot(V[r].X - static_cast<double>(x),
+                                                V[r].Y - static_cast<double>(y));
+                    if (e <= best && (point == 0 || e < best || r < point)) {
+                        best = e;
+                        point = r;
+                    }
+                };
+                grid.nearSegment(static_cast<double>(x), static_cast<double>(y),
+                                 static_cast<double>(x), static_cast<double>(y), kSamePoint,
+                                 closer);
+                for (std::int32_t r = surveyEnd; r < store.NextPoint; ++r)
+                    closer(r);
+                if (point == 0) {
+                    store.ReservePoints(1);
+                    store.AddPoint(static_cast<double>(x), static_cast<double>(y),
+                                   static_cast<double>(z));
+                    point = store.NextPoint - 1;
+                    V[point].Added = 1;
+                    ++report.AddedPoints;
+                }
+                cuts.push_back({ps, tp, point});
+                cuts.push_back({qs, tq, point});
+            }
+        }
+        if (cuts.empty())
+            break;
+        applyCuts(segments, cuts);
+    }
+
+    store.NextLine = 1;
+    for (const PreparedSegment& s : segments) {
+        store.AddLine(V[s.from].X, V[s.from].Y, V[s.to].X, V[s.to].Y);
+        TLinha& l = store.Linhas[store.NextLine - 1];
+        l.V1 = s.from;
+        l.V2 = s.to;
+        l.Owner = s.owner;
+    }
+    return report;
 }
 
 std::int32_t ReadConstraintCurves(TDelaunay& store, const std::filesystem::path& file,

@@ -65,15 +65,32 @@ std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& f
 // point k - 1 to point k, relative to the store's origin. Throws IoError.
 void ReadConstraintLines(TDelaunay& store, const std::vector<std::filesystem::path>& files);
 
-// Two constraint segments that cross cannot both be edges of the surface, and
-// the one left out would let the surface (and its contours) over a limit or
-// into an exclusion area. Where segments 1..NextLine-1, taken between the
-// points their ends will be moved onto, cross, the crossing becomes a point
-// of both: a new point, its elevation taken along the first segment of
-// 1..`breakLines` there is (a break line carries the terrain), or the point
-// already there when one lies within a millimetre. Returns the points added;
-// adds no more than the store has room for.
-std::int32_t SplitCrossingLines(TDelaunay& store, std::int32_t breakLines);
+// Drawn vertices moved farther than this onto their survey point are told to
+// the user, in metres.
+inline constexpr double kMoveTold = 0.01;
+
+// What preparing the constraint lines did, for the user to hear.
+struct ConstraintPreparation {
+    std::int32_t MovedVertices = 0;                 // drawn vertices moved farther than kMoveTold
+    double LargestMove = 0;                         // metres
+    long double LargestMoveX = 0, LargestMoveY = 0; // where that vertex was drawn, absolute
+    std::int32_t AddedPoints = 0;                   // points made where constraint lines cross
+    std::int32_t SplitAtPoints = 0;                 // segments split at a point lying on them
+};
+
+// Makes segments 1..NextLine-1 what the surface can hold as chains of edges:
+// every end moved onto its nearest survey point (however far; never onto a
+// point added here), zero-length pieces dropped; then, until nothing changes,
+// each segment split at every point within 0.1 mm of it, and two segments
+// that cross split at their crossing, which becomes a new point (Added = 1;
+// its elevation along the break line, where one of the two is) or the point
+// already within a millimetre of it. Linhas is rewritten with the pieces,
+// their owners kept and V1, V2 set. Grows the store for the new points.
+ConstraintPreparation PrepareConstraintLines(TDelaunay& store);
+
+// Appends the sides of a polygon (relative vertices, in order) as segments of `owner`.
+void AddConstraintPolygon(TDelaunay& store, const std::vector<PolylinePoint>& vertices,
+                          std::int32_t owner);
 
 // The contour curves selected in the drawing, from `file` with "n;z" headers,
 // replace the store's points and segments: each curve is simplified with

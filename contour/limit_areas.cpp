@@ -6,8 +6,12 @@
 #include "base/progress.h"
 #include "base/text_file.h"
 #include "tin/delaunay.h"
+#include "tin/triangle_mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_map>
 
 namespace dtm {
 namespace {
@@ -33,19 +37,31 @@ long double pointLineDistance(const PolygonVertex& a, const PolygonVertex& b, lo
     return -((b.X - a.X) * (py - a.Y) - (px - a.X) * (b.Y - a.Y)) / length;
 }
 
-// One vertex: an easting and a northing line, moved onto the nearest stored point.
-PolygonVertex readVertex(NumberReader& reader, const TDelaunay& store)
+// One vertex: an easting and a northing line, relative to the store's origin.
+PolylinePoint readVertex(NumberReader& reader, const TDelaunay& store)
 {
     const long double x = reader.readNumberLine();
     if (!reader.seekToken())
         throw IoError(reader.fileName(), reader.line(), "",
                       "o arquivo termina entre a coordenada X e a Y de um vértice.");
     const long double y = reader.readNumberLine();
-    PolygonVertex v{x - store.OriginX, y - store.OriginY};
-    if (const std::int32_t j =
-            NearestPoint(store, static_cast<double>(v.X), static_cast<double>(v.Y)))
-        v = {store.Vertex[j].X, store.Vertex[j].Y};
-    return v;
+    return {x - store.OriginX, y - store.OriginY};
+}
+
+// The vertices moved onto their nearest survey points.
+std::vector<PolygonVertex> snapped(const TDelaunay& store,
+                                   const std::vector<PolylinePoint>& vertices)
+{
+    std::vector<PolygonVertex> polygon;
+    const bool sorted = PointsSortedByX(store);
+    for (const PolylinePoint& v : vertices) {
+        PolygonVertex p{v.X, v.Y};
+        if (const std::int32_t j = NearestSurveyPoint(store, static_cast<double>(v.X),
+                                                      static_cast<double>(v.Y), sorted))
+            p = {store.Vertex[j].X, store.Vertex[j].Y};
+        polygon.push_back(p);
+    }
+    return polygon;
 }
 
 bool covered(const std::vector<PolygonVertex>& polygon, const TVertex& corner)
@@ -61,6 +77,21 @@ bool covered(const std::vector<PolygonVertex>& polygon, const TVertex& corner)
             return true;
     }
     return false;
+}
+
+// Every corner covered, and the triangle not outside: at a concave bend all
+// three corners can be vertices of the polygon while the triangle spans the
+// notch outside it.
+bool excluded(const std::vector<PolygonVertex>& polygon, const TDelaunay& store,
+              const TTriangle& tri)
+{
+    const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
+    if (!covered(polygon, a) || !covered(polygon, b) || !covered(polygon, c))
+        return false;
+    const PolygonVertex centre = Incenter(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+    return InsidePolygon(polygon, centre.X, centre.Y) ||
+           covered(polygon,
+                   TVertex{static_cast<double>(centre.X), static_cast<double>(centre.Y), 0});
 }
 
 } // namespace
@@ -87,10 +118,10 @@ PolygonVertex Incenter(long double ax, long double ay, long double bx, long doub
     return {(a * ax + b * bx + c * cx) * m, (a * ay + b * by + c * cy) * m};
 }
 
-std::vector<PolygonVertex> ReadLimitPolygon(const TDelaunay& store,
-                                            const std::filesystem::path& file)
+std::vector<PolylinePoint> ReadLimitVertices(const TDelaunay& store,
+                                             const std::filesystem::path& file)
 {
-    std::vector<PolygonVertex> polygon;
+    std::vector<PolylinePoint> polygon;
     if (!std::filesystem::exists(file))
         return polygon;
     const std::string bytes = readWholeFile(file);
@@ -103,10 +134,10 @@ std::vector<PolygonVertex> ReadLimitPolygon(const TDelaunay& store,
     return polygon;
 }
 
-std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& store,
+std::vector<std::vector<PolylinePoint>> ReadExclusionVertices(const TDelaunay& store,
                                                               const std::filesystem::path& file)
 {
-    std::vector<std::vector<PolygonVertex>> polygons;
+    std::vector<std::vector<PolylinePoint>> polygons;
     if (!std::filesystem::exists(file))
         return polygons;
     const std::string bytes = readWholeFile(file);
@@ -118,7 +149,7 @@ std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& s
             throw IoError(reader.fileName(), countLine, cp1252::toUtf8(reader.lastToken()),
                           "não é uma quantidade de vértices válida: a área de exclusão precisa "
                           "de pelo menos um vértice.");
-        std::vector<PolygonVertex> polygon;
+        std::vector<PolylinePoint> polygon;
         for (long double k = 0; k < count; ++k) {
             if (!reader.seekToken())
                 throw IoError(reader.fileName(), countLine, cp1252::toUtf8(reader.lastToken()),
@@ -132,7 +163,162 @@ std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& s
     return polygons;
 }
 
-void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
+std::vector<PolygonVertex> ReadLimitPolygon(const TDelaunay& store,
+                                            const std::filesystem::path& file)
+{
+    return snapped(store, ReadLimitVertices(store, file));
+}
+
+std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& store,
+                                                              const std::filesystem::path& file)
+{
+    std::vector<std::vector<PolygonVertex>> polygons;
+    for (const std::vector<PolylinePoint>& vertices : ReadExclusionVertices(store, file))
+        polygons.push_back(snapped(store, vertices));
+    return polygons;
+}
+
+bool ConstraintRegions::build(const TDelaunay& store, Progress& progress)
+{
+    region_.clear();
+    state_.clear();
+    walled_.clear();
+    undecided_.clear();
+    TriangleMesh mesh;
+    if (!mesh.build(store, store.TriangleCount, progress))
+        return false;
+
+    // A side counts for each polygon that runs along it an odd number of
+    // times: a side drawn there and back again encloses nothing.
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> walls;
+    for (std::int32_t s = 1; s < store.NextLine; ++s) {
+        const TLinha& l = store.Linhas[s];
+        if (l.Owner == kBreakLineOwner || l.V1 == 0 || l.V2 == 0 || l.V1 == l.V2)
+            continue;
+        std::vector<std::int32_t>& owners = walls[EdgeKey(l.V1, l.V2)];
+        const auto at = std::lower_bound(owners.begin(), owners.end(), l.Owner);
+        if (at != owners.end() && *at == l.Owner)
+            owners.erase(at);
+        else
+            owners.insert(at, l.Owner);
+    }
+    const auto wallOf = [&](std::int32_t t, int k) -> const std::vector<std::int32_t>* {
+        const auto w = walls.find(EdgeKey(mesh.corner(t, k), mesh.corner(t, k + 1)));
+        return w == walls.end() || w->second.empty() ? nullptr : &w->second;
+    };
+    for (const auto& [key, owners] : walls)
+        walled_.insert(walled_.end(), owners.begin(), owners.end());
+    std::sort(walled_.begin(), walled_.end());
+    walled_.erase(std::unique(walled_.begin(), walled_.end()), walled_.end());
+
+    // Regions: triangles joined across sides that are no polygon's.
+    const std::int32_t count = store.TriangleCount;
+    region_.assign(static_cast<std::size_t>(count) + 1, -1);
+    std::int32_t regions = 0;
+    std::vector<std::int32_t> stack;
+    for (std::int32_t t = 1; t <= count; ++t) {
+        if (!mesh.present(t) || region_[static_cast<std::size_t>(t)] != -1)
+            continue;
+        if (t % kPollEvery == 0 && progress.poll())
+            return false;
+        region_[static_cast<std::size_t>(t)] = regions;
+        stack.assign({t});
+        while (!stack.empty()) {
+            const std::int32_t u = stack.back();
+            stack.pop_back();
+            for (int k = 0; k < 3; ++k) {
+                const std::int32_t n = mesh.neighbour(u, k);
+                if (n < 0 || region_[static_cast<std::size_t>(n)] != -1 || wallOf(u, k))
+                    continue;
+                region_[static_cast<std::size_t>(n)] = regions;
+                stack.push_back(n);
+            }
+        }
+        ++regions;
+    }
+
+    // From the outside (region `regions`) across the walls, each crossing
+    // turning the polygons of the side over.
+    struct Link {
+        std::int32_t to;
+        const std::vector<std::int32_t>* owners; // nullptr: no wall
+    };
+    const std::int32_t outside = regions;
+    std::vector<std::vector<Link>> links(static_cast<std::size_t>(regions) + 1);
+    for (std::int32_t t = 1; t <= count; ++t) {
+        if (!mesh.present(t))
+            continue;
+        const std::int32_t r = region_[static_cast<std::size_t>(t)];
+        for (int k = 0; k < 3; ++k) {
+            const std::int32_t n = mesh.neighbour(t, k);
+            const std::vector<std::int32_t>* wall = wallOf(t, k);
+            if (n < 0) {
+                links[static_cast<std::size_t>(r)].push_back({outside, wall});
+                links[static_cast<std::size_t>(outside)].push_back({r, wall});
+            } else if (wall && t < n) {
+                const std::int32_t m = region_[static_cast<std::size_t>(n)];
+                links[static_cast<std::size_t>(r)].push_back({m, wall});
+                links[static_cast<std::size_t>(m)].push_back({r, wall});
+            }
+        }
+    }
+    const auto turned = [](const std::vector<std::int32_t>& state,
+                           const std::vector<std::int32_t>* wall) {
+        if (!wall)
+            return state;
+        std::vector<std::int32_t> out;
+        std::set_symmetric_difference(state.begin(), state.end(), wall->begin(), wall->end(),
+                                      std::back_inserter(out));
+        return out;
+    };
+    state_.assign(static_cast<std::size_t>(regions) + 1, {});
+    std::vector<std::uint8_t> reached(static_cast<std::size_t>(regions) + 1, 0);
+    reached[static_cast<std::size_t>(outside)] = 1;
+    stack.assign({outside});
+    while (!stack.empty()) {
+        const std::int32_t r = stack.back();
+        stack.pop_back();
+        for (const Link& link : links[static_cast<std::size_t>(r)]) {
+            std::vector<std::int32_t> next =
+                turned(state_[static_cast<std::size_t>(r)], link.owners);
+            std::vector<std::int32_t>& there = state_[static_cast<std::size_t>(link.to)];
+            if (!reached[static_cast<std::size_t>(link.to)]) {
+                reached[static_cast<std::size_t>(link.to)] = 1;
+                there = std::move(next);
+                stack.push_back(link.to);
+            } else if (next != there) {
+                std::set_symmetric_difference(next.begin(), next.end(), there.begin(), there.end(),
+                                              std::back_inserter(undecided_));
+            }
+        }
+    }
+    // A region nothing leads to cannot be placed: no polygon decides it.
+    for (std::int32_t r = 0; r < regions; ++r)
+        if (!reached[static_cast<std::size_t>(r)])
+            undecided_.insert(undecided_.end(), walled_.begin(), walled_.end());
+    std::sort(undecided_.begin(), undecided_.end());
+    undecided_.erase(std::unique(undecided_.begin(), undecided_.end()), undecided_.end());
+    return true;
+}
+
+bool ConstraintRegions::decides(std::int32_t owner) const
+{
+    return std::binary_search(walled_.begin(), walled_.end(), owner) &&
+           !std::binary_search(undecided_.begin(), undecided_.end(), owner);
+}
+
+bool ConstraintRegions::inside(std::int32_t t, std::int32_t owner) const
+{
+    const std::int32_t r =
+        static_cast<std::size_t>(t) < region_.size() ? region_[static_cast<std::size_t>(t)] : -1;
+    if (r < 0)
+        return false;
+    const std::vector<std::int32_t>& state = state_[static_cast<std::size_t>(r)];
+    return std::binary_search(state.begin(), state.end(), owner);
+}
+
+void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
+                       bool sidesAreEdges)
 {
     if (!std::filesystem::exists(file))
         return;
@@ -140,6 +326,10 @@ void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Prog
     const std::vector<PolygonVertex> polygon = ReadLimitPolygon(store, file);
     if (polygon.empty())
         return;
+    ConstraintRegions regions;
+    if (sidesAreEdges && !regions.build(store, progress))
+        return;
+    const bool byEdges = sidesAreEdges && regions.decides(kLimitOwner);
 
     progress.range(0, store.TriangleCount + 1);
     progress.position(0);
@@ -152,6 +342,11 @@ void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Prog
         TTriangle& tri = store.Triangle[t];
         if (tri.Removed == 1)
             continue;
+        if (byEdges) {
+            if (!regions.inside(t, kLimitOwner))
+                tri.Removed = 1;
+            continue;
+        }
         const TVertex &p1 = store.Vertex[tri.P1], &p2 = store.Vertex[tri.P2],
                       &p3 = store.Vertex[tri.P3];
         const PolygonVertex centre = Incenter(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
@@ -160,13 +355,20 @@ void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Prog
     }
 }
 
-void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
+void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
+                         bool sidesAreEdges)
 {
     if (!std::filesystem::exists(file))
         return;
     progress.status("Processando Área de Exclusão . . .");
     const std::vector<std::vector<PolygonVertex>> polygons = ReadExclusionPolygons(store, file);
-    for (const std::vector<PolygonVertex>& polygon : polygons) {
+    ConstraintRegions regions;
+    const bool edges = sidesAreEdges && !polygons.empty();
+    if (edges && !regions.build(store, progress))
+        return;
+    for (std::size_t k = 0; k < polygons.size(); ++k) {
+        const std::int32_t owner = ExclusionOwner(static_cast<std::int32_t>(k) + 1);
+        const bool byEdges = edges && regions.decides(owner);
         progress.position(0);
         for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
             if (t % kPollEvery == 0) {
@@ -177,8 +379,7 @@ void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Pr
             TTriangle& tri = store.Triangle[t];
             if (tri.Removed == 1)
                 continue;
-            if (covered(polygon, store.Vertex[tri.P1]) && covered(polygon, store.Vertex[tri.P2]) &&
-                covered(polygon, store.Vertex[tri.P3]))
+            if (byEdges ? regions.inside(t, owner) : excluded(polygons[k], store, tri))
                 tri.Removed = 1;
         }
     }

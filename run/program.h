@@ -6,6 +6,7 @@
 
 #include "base/progress.h"
 #include "base/stage_times.h"
+#include "contour/constraint_lines.h"
 #include "contour/spline_crossings.h"
 #include "dxf/drawing.h"
 #include "run/form_state.h"
@@ -108,6 +109,7 @@ public:
     std::unique_ptr<ResultCheck> Check;
     bool CurveMarkerWritten = false;   // dtm.cur holds "eof" for this run
     std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
+    ConstraintPreparation Constraints; // what preparing the break lines and polygons did
     bool RunStarted = false;           // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;
 

@@ -241,11 +241,17 @@ void PrepareSurface(Program& program)
     } else if (store.EnforceLines) {
         const StageClock clock(&program.Times, kStageReadingLines);
         ReadConstraintLines(store, {folder.file(files::kBreakLines)});
-        const std::int32_t breakLines = store.NextLine - 1;
-        ReadConstraintLines(store,
-                            {folder.file(files::kLimit), folder.file(files::kExclusionAreas)});
-        SplitCrossingLines(store, breakLines);
+        // The polygons as the trimming reads them, so that the sides made
+        // edges are the sides trimmed along.
+        AddConstraintPolygon(store, ReadLimitVertices(store, folder.file(files::kLimit)),
+                             kLimitOwner);
+        std::int32_t area = 0;
+        for (const std::vector<PolylinePoint>& polygon :
+             ReadExclusionVertices(store, folder.file(files::kExclusionAreas)))
+            AddConstraintPolygon(store, polygon, ExclusionOwner(++area));
     }
+    if (store.EnforceLines)
+        program.Constraints = PrepareConstraintLines(store);
     {
         const StageClock clock(&program.Times, "Triangulação");
         store.SortPointsByX(1, store.NextPoint - 1);
@@ -269,7 +275,8 @@ void PrepareSurface(Program& program)
     if (settings.UseLimit && !program.Cancelled()) {
         {
             const StageClock clock(&program.Times, "Limite");
-            ApplyContourLimit(store, folder.file(files::kLimit), program.progress);
+            ApplyContourLimit(store, folder.file(files::kLimit), program.progress,
+                              store.EnforceLines);
         }
         refuseAnEmptySurface(program, [&] {
             return program.StatusText(
@@ -280,7 +287,8 @@ void PrepareSurface(Program& program)
     if (settings.UseExclusionAreas && !program.Cancelled()) {
         {
             const StageClock clock(&program.Times, "Áreas de exclusão");
-            ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress);
+            ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress,
+                                store.EnforceLines);
         }
         refuseAnEmptySurface(program, [&] {
             return program.StatusText("As áreas de exclusão (%s) cobrem toda a superfície.",

@@ -64,9 +64,22 @@ void TDelaunay::reserveTriangleSlot(std::int64_t slot)
     };
     enlarge(Triangle, grown, "Triangle");
     enlarge(Vizinhos, grown, "Vizinhos");
-    if (!Complete.empty() && static_cast<std::int64_t>(Complete.size()) < grown)
-        enlarge(Complete, 5 * grown, "Complete");
     TriangleCapacity = static_cast<std::int32_t>(grown);
+}
+
+void TDelaunay::ReservePoints(std::int32_t count)
+{
+    const std::int64_t needed = std::int64_t{NextPoint} + count + 4;
+    if (needed <= PointCapacity)
+        return;
+    const std::int64_t grown = std::max<std::int64_t>(needed, 2 * std::int64_t{PointCapacity});
+    ZeroFilledArray<TVertex> fresh;
+    allocate(fresh, grown, "Vertex");
+    std::copy(Vertex.begin(), Vertex.end(), fresh.begin());
+    Vertex = std::move(fresh);
+    PointCapacity = static_cast<std::int32_t>(grown);
+    // Two triangles a point, as AllocateArrays sizes them.
+    reserveTriangleSlot(2 * grown + 9);
 }
 
 void TDelaunay::AllocateArrays(std::int64_t n)
@@ -145,6 +158,7 @@ void TDelaunay::AddLine(double x1, double y1, double x2, double y2)
     l.Y1 = y1;
     l.X2 = x2;
     l.Y2 = y2;
+    l.Owner = kBreakLineOwner;
     l.Ignore = 0;
     ++NextLine;
 }

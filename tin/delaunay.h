@@ -41,7 +41,8 @@ class Progress;
 
 struct TVertex {
     double X = 0, Y = 0, Z = 0;
-    std::uint8_t Skip = 0; // 1 = duplicate of another point, not triangulated
+    std::uint8_t Skip = 0;  // 1 = duplicate of another point, not triangulated
+    std::uint8_t Added = 0; // 1 = made by the program where constraint lines cross
 };
 
 struct TTriangle {
@@ -56,9 +57,19 @@ struct TVizinhos {
     std::uint8_t Linked = 0;
 };
 
+// Which polyline a constraint segment belongs to.
+inline constexpr std::int32_t kBreakLineOwner = 0;
+inline constexpr std::int32_t kLimitOwner = 1;
+// Exclusion area k (1 for the first of dtm.exc) owns its sides as 1 + k.
+inline constexpr std::int32_t ExclusionOwner(std::int32_t k)
+{
+    return kLimitOwner + k;
+}
+
 struct TLinha {
     double X1 = 0, Y1 = 0;
-    std::int32_t V1 = 0; // point the first end was snapped to, 0 = none
+    std::int32_t V1 = 0;    // point the first end was snapped to, 0 = none
+    std::int32_t Owner = 0; // kBreakLineOwner, kLimitOwner or ExclusionOwner(k)
     double X2 = 0, Y2 = 0;
     std::int32_t V2 = 0;
     std::uint8_t Ignore = 0;
@@ -87,29 +98,10 @@ struct TPlanePoint {
     double X = 0, Y = 0;
 };
 
-// A point of a break-line cavity: the segment's ends and the corners of the
-// triangles the segment crosses.
-struct TCavityPoint {
-    double X = 0, Y = 0;
-    std::int32_t PointIndex = 0; // into Vertex, 0 = none
-    double Distance = 0;         // from the segment's line, > 0 right of start -> end
-    std::uint8_t Available = 0;  // 1 = may still be an apex or third corner of the greedy fill
-};
-
-// A triangle near a cavity, by its corners' positions, corners ordered by X.
-struct TLocalTriangle {
-    TPlanePoint A, B, C;
-};
-
 // What break-line enforcement did beyond the plain cavity fill.
 struct TLineOutcome {
     // Segments that crossed triangles and had them replaced.
     std::int32_t Cavities = 0;
-    // Cavities whose fill left a hole, an overlap or a crossed triangle, and
-    // were filled again side by side.
-    std::int32_t Refilled = 0;
-    // Cavities too large for the fill's lists, filled side by side at once.
-    std::int32_t Oversize = 0;
     // Segments (in Linhas as enforcement sorted it) that could not be forced
     // in; the surface around them is as it was.
     std::vector<std::int32_t> Unenforced;
@@ -150,14 +142,6 @@ public:
     // 100 km, as its bounding rectangle needs.
     bool ReferenceTriangulation = false;
 
-    // Work arrays of break-line enforcement. Complete is parallel to Triangle
-    // (1 = the triangle no longer matters for the remaining segments) and
-    // exists only while EnforceBreakLines runs. The cavity lists are refilled
-    // for every segment; CavityPoints, RightPoints and LeftPoints start at
-    // entry 0, LocalTriangles at entry 1.
-    ZeroFilledArray<std::uint8_t> Complete;
-    std::vector<TCavityPoint> CavityPoints, RightPoints, LeftPoints;
-    std::vector<TLocalTriangle> LocalTriangles;
     TLineOutcome LineOutcome;
 
     // Bytes requested since the store was created; never reduced.
@@ -198,26 +182,22 @@ public:
     // Marks too long, zero-sided and (with EliminateBorders) sharp border triangles Removed.
     void FilterTriangles(std::int32_t count, Progress& progress);
 
-    // Forces segments 1..NextLine-1 into the triangulation (triangles sorted
-    // by SortTrianglesByX): ends snapped to points, zero-length and repeated
-    // segments skipped, then segment by segment the crossed triangles marked
-    // Removed and replaced by triangles that have the segment as an edge.
-    // Appends triangles after TriangleCount (growing Triangle and Vizinhos
-    // when full) and records in LineOutcome what the plain fill could not do.
+    // Forces segments 1..NextLine-1 into the triangulation of triangles
+    // 1..TriangleCount as chains of edges: ends snapped to points, zero-length
+    // and repeated segments skipped, then segment by segment the triangles it
+    // crosses, found by walking along it, are replaced in their slots by the
+    // constrained Delaunay triangles of its two sides. A segment passing
+    // exactly through a point becomes two. Records in LineOutcome what could
+    // not be forced in (segments that cross an edge already forced in).
     void EnforceBreakLines(Progress& progress);
-    // Moves each segment end onto its nearest point and records it in V1 or V2.
+    // Moves each segment end onto its nearest point (the kept one of
+    // duplicates) and records it in V1 or V2.
     void SnapLineEnds();
     // Ignore := 1 on zero-length segments and on repeats of an earlier one.
     void MarkRedundantLines(std::int32_t lo, std::int32_t hi);
-    // Triangles the segment crosses, in array order (the last triangle may
-    // appear twice); retires triangles wholly left of it in Complete.
-    std::vector<std::int32_t> FindCrossedTriangles(std::int32_t segment);
-    // Replaces the crossed triangles by triangles that have the segment as an
-    // edge; returns the number of Triangle slots appended, Removed ones included.
-    std::int32_t RetriangulateCavity(std::int32_t segment,
-                                     const std::vector<std::int32_t>& crossed);
-    // SortTrianglesByX moving Complete entries, instead of Vizinhos, with their triangles.
-    void SortTrianglesByXWithComplete(std::int32_t lo, std::int32_t hi);
+    // Makes room for `count` more points beyond NextPoint, growing Vertex
+    // (and the triangle arrays with it) when needed.
+    void ReservePoints(std::int32_t count);
 
     void SortPointsByX(std::int32_t lo, std::int32_t hi);
     void SortTrianglesByX(std::int32_t lo, std::int32_t hi);
@@ -228,9 +208,8 @@ public:
 
 private:
     struct Insertion;
-    struct Cavity;
-    // Makes Triangle slot `slot` writable, growing Triangle, Vizinhos and a
-    // live Complete when it lies at or beyond TriangleCapacity.
+    // Makes Triangle slot `slot` writable, growing Triangle and Vizinhos when
+    // it lies at or beyond TriangleCapacity.
     void reserveTriangleSlot(std::int64_t slot);
     // The smallest and largest X and Y of points 1..n.
     struct Extent {
@@ -273,7 +252,7 @@ private:
     template <class T>
     void allocate(ZeroFilledArray<T>& array, std::int64_t count, const char* word);
     // Orders each triangle's corners by `coord`, then the triangles by the
-    // `coord` of P1, moving `companion` (Vizinhos or Complete) with them.
+    // `coord` of P1, moving `companion` (Vizinhos) with them.
     template <class Companion>
     void sortTriangles(std::int32_t lo, std::int32_t hi, double TVertex::*coord,
                        ZeroFilledArray<Companion>& companion);
@@ -293,6 +272,12 @@ std::int32_t NearestPoint(const TDelaunay& store, double x, double y);
 // The same answer on points sorted by X (not checked), looking only at those
 // whose X is no farther from x than the nearest found so far.
 std::int32_t NearestPointSortedByX(const TDelaunay& store, double x, double y);
+
+// NearestPoint among the survey points, leaving out those the program added
+// where constraint lines cross (Added = 1); `sorted`: the points are in order
+// of X (PointsSortedByX), so only those near x in X are looked at.
+std::int32_t NearestSurveyPoint(const TDelaunay& store, double x, double y, bool sorted);
+bool PointsSortedByX(const TDelaunay& store);
 
 // Whether points 1..NextPoint-1 hold three that do not lie on one line (exactly).
 bool PointsSpanAnArea(const TDelaunay& store);

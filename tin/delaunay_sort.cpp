@@ -69,15 +69,6 @@ void TDelaunay::SortTrianglesByX(std::int32_t lo, std::int32_t hi)
     sortTriangles(lo, hi, &TVertex::X, Vizinhos);
 }
 
-void TDelaunay::SortTrianglesByXWithComplete(std::int32_t lo, std::int32_t hi)
-{
-    checkTriangleRange(lo, hi, "SortTrianglesByXWithComplete");
-    if (lo <= hi && static_cast<std::size_t>(hi) >= Complete.size())
-        throw InternalError("SortTrianglesByXWithComplete: Complete does not cover triangle " +
-                            std::to_string(hi) + ".");
-    sortTriangles(lo, hi, &TVertex::X, Complete);
-}
-
 void TDelaunay::SortTrianglesByZ(std::int32_t lo, std::int32_t hi)
 {
     checkTriangleRange(lo, hi, "SortTrianglesByZ");

@@ -216,4 +216,45 @@ void TDelaunay::FilterTriangles(std::int32_t count, Progress& progress)
     }
 }
 
+bool PointsSortedByX(const TDelaunay& store)
+{
+    for (std::int32_t p = 2; p < store.NextPoint; ++p)
+        if (store.Vertex[p - 1].X > store.Vertex[p].X)
+            return false;
+    return true;
+}
+
+std::int32_t NearestSurveyPoint(const TDelaunay& store, double x, double y, bool sorted)
+{
+    std::int32_t best = 0;
+    double bestDistance = 1e99;
+    const auto consider = [&](std::int32_t p) {
+        if (store.Vertex[p].Added != 0)
+            return;
+        const double d = std::hypot(store.Vertex[p].X - x, store.Vertex[p].Y - y);
+        if (d < bestDistance || (d == bestDistance && p < best)) {
+            bestDistance = d;
+            best = p;
+        }
+    };
+    if (!sorted) {
+        for (std::int32_t p = 1; p < store.NextPoint; ++p)
+            consider(p);
+        return best;
+    }
+    std::int32_t lo = 1, hi = store.NextPoint;
+    while (lo < hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (store.Vertex[mid].X < x)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (std::int32_t p = lo; p < store.NextPoint && store.Vertex[p].X - x <= bestDistance; ++p)
+        consider(p);
+    for (std::int32_t p = lo - 1; p >= 1 && x - store.Vertex[p].X <= bestDistance; --p)
+        consider(p);
+    return best;
+}
+
 } // namespace dtm

@@ -372,24 +372,21 @@ void TDelaunay::Triangulate(Progress& progress)
             count = insertPoints(n, progress);
         if (!Cancelled)
             orderTrianglesCanonically(count);
-        if (!Cancelled && (EnforceLines || EliminateBorders || KeepSorted))
-            SortTrianglesByX(1, count);
     }
-    if (!Cancelled) {
+    if (!Cancelled && EnforceLines) {
+        const StageClock clock(Times, "Linhas de quebra na superfície");
         TriangleCount = count;
-        if (EnforceLines) {
-            const StageClock clock(Times, "Linhas de quebra na superfície");
-            EnforceBreakLines(progress);
-            count = TriangleCount;
-        }
+        EnforceBreakLines(progress);
+        // The new triangles sit in the slots of those they replaced.
+        if (!Cancelled)
+            orderTrianglesCanonically(count);
     }
     progress.status("Classificando Triângulos . . .");
     const StageClock clock(Times, "Filtragem dos triângulos");
-    if (EliminateBorders) {
-        if (EnforceLines)
-            SortTrianglesByX(1, count);
+    if (!Cancelled && (EnforceLines || EliminateBorders || KeepSorted))
+        SortTrianglesByX(1, count);
+    if (EliminateBorders)
         BuildNeighbours(1, count);
-    }
     FilterTriangles(count, progress);
     TriangleCount = count;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <tuple>
 
@@ -142,10 +144,10 @@ TEST(ReadConstraintLines, SegmentsOfEveryFileInOrderRelativeToTheOrigin)
     EXPECT_EQ(store->NextPoint, 1); // no points in this mode
 }
 
-// A break line from (0,0) at 100 m to (10,10) at 110 m; a limit side from
-// (0,10) to (10,0) crosses it at (5,5), a third segment from (20,0) to (20,10)
-// crosses nothing.
-TEST(SplitCrossingLines, ACrossingBecomesAPointOfBothSegments)
+// A break line from (0,0) at 100 m to (10,10) at 110 m, drawn a little off
+// its points; a limit side from (0,10) to (10,0) crosses it at (5,5), a third
+// segment from (20,0) to (20,10) crosses nothing.
+TEST(PrepareConstraintLines, ACrossingBecomesAPointOfBothSegments)
 {
     auto store = smallStore();
     for (const auto& [x, y, z] : {std::tuple{0, 0, 100},
@@ -155,41 +157,107 @@ TEST(SplitCrossingLines, ACrossingBecomesAPointOfBothSegments)
                                   {20, 0, 99},
                                   {20, 10, 99}})
         store->AddPoint(x, y, z);
-    store->AddLine(0.2, -0.1, 9.9, 10.1); // ends near the points they go to
+    store->AddLine(0.2, -0.1, 9.9, 10.1);
     store->AddLine(0, 10, 10, 0);
+    store->Linhas[2].Owner = kLimitOwner;
     store->AddLine(20, 0, 20, 10);
-    EXPECT_EQ(SplitCrossingLines(*store, 1), 1);
+    const ConstraintPreparation report = PrepareConstraintLines(*store);
+    EXPECT_EQ(report.AddedPoints, 1);
+    EXPECT_EQ(report.MovedVertices, 2);
+    EXPECT_NEAR(report.LargestMove, std::hypot(0.2, 0.1), 1e-12);
     ASSERT_EQ(store->NextPoint, 8);
     const TVertex& at = store->Vertex[7];
     EXPECT_DOUBLE_EQ(at.X, 5);
     EXPECT_DOUBLE_EQ(at.Y, 5);
     EXPECT_DOUBLE_EQ(at.Z, 105); // along the break line, not the limit
+    EXPECT_EQ(at.Added, 1);
     ASSERT_EQ(store->NextLine, 6);
-    // Each crossed segment ends at the new point and goes on from it.
-    const auto ends = [&](int s) {
+    // Each crossed segment ends at the new point and goes on from it; the
+    // pieces keep their owner and name their points.
+    const auto piece = [&](int s) {
         const TLinha& l = store->Linhas[s];
-        return std::tuple{l.X1, l.Y1, l.X2, l.Y2};
+        return std::tuple{l.V1, l.V2, l.Owner};
     };
-    EXPECT_EQ(ends(1), std::tuple(0.2, -0.1, 5.0, 5.0));
-    EXPECT_EQ(ends(2), std::tuple(0.0, 10.0, 5.0, 5.0));
-    EXPECT_EQ(ends(3), std::tuple(20.0, 0.0, 20.0, 10.0));
-    EXPECT_EQ(ends(4), std::tuple(5.0, 5.0, 9.9, 10.1));
-    EXPECT_EQ(ends(5), std::tuple(5.0, 5.0, 10.0, 0.0));
+    EXPECT_EQ(piece(1), std::tuple(1, 7, kBreakLineOwner));
+    EXPECT_EQ(piece(2), std::tuple(3, 7, kLimitOwner));
+    EXPECT_EQ(piece(3), std::tuple(5, 6, kBreakLineOwner));
+    EXPECT_EQ(piece(4), std::tuple(7, 2, kBreakLineOwner));
+    EXPECT_EQ(piece(5), std::tuple(7, 4, kLimitOwner));
+    EXPECT_EQ(store->Linhas[4].X2, 10.0);
 }
 
-TEST(SplitCrossingLines, ACrossingAtAPointUsesThePoint)
+TEST(PrepareConstraintLines, SplitsWherePointsLieOnSegmentsAndCrossingsMeetPoints)
+{
+    const struct {
+        const char* name;
+        double x, y; // a fifth point
+        int added, pieces;
+    } cases[] = {
+        // Within a millimetre of the crossing: the crossing is that point.
+        {"crossing near a point", 5, 5.0005, 0, 4},
+        // Within 0.1 mm of the first segment, off the second: both split there.
+        {"point on a segment", 5, 5.00005, 0, 4},
+        // On the first segment away from the crossing: it is split there too.
+        {"point on one segment only", 2, 2.00000001, 1, 5},
+        // 2 mm off: no split at the point, a new point at the crossing.
+        {"point beside a segment", 2, 2.002, 1, 4},
+    };
+    for (const auto& c : cases) {
+        auto store = smallStore();
+        for (const auto& [x, y, z] : {std::tuple{0.0, 0.0, 100.0},
+                                      {10.0, 10.0, 110.0},
+                                      {0.0, 10.0, 90.0},
+                                      {10.0, 0.0, 95.0},
+                                      {c.x, c.y, 104.0}})
+            store->AddPoint(x, y, z);
+        store->AddLine(0, 0, 10, 10);
+        store->AddLine(0, 10, 10, 0);
+        const ConstraintPreparation report = PrepareConstraintLines(*store);
+        EXPECT_EQ(report.AddedPoints, c.added) << c.name;
+        EXPECT_EQ(store->NextLine - 1, c.pieces) << c.name;
+        // Every piece runs between two points, none through another.
+        for (std::int32_t s = 1; s < store->NextLine; ++s) {
+            const TLinha& l = store->Linhas[s];
+            EXPECT_NE(l.V1, l.V2) << c.name;
+            for (std::int32_t p = 1; p < store->NextPoint; ++p) {
+                if (p == l.V1 || p == l.V2)
+                    continue;
+                const TVertex &a = store->Vertex[l.V1], &b = store->Vertex[l.V2],
+                              &q = store->Vertex[p];
+                const double along = ((q.X - a.X) * (b.X - a.X) + (q.Y - a.Y) * (b.Y - a.Y)) /
+                                     ((b.X - a.X) * (b.X - a.X) + (b.Y - a.Y) * (b.Y - a.Y));
+                const double off =
+                    std::fabs((q.X - a.X) * (b.Y - a.Y) - (q.Y - a.Y) * (b.X - a.X)) /
+                    std::hypot(b.X - a.X, b.Y - a.Y);
+                EXPECT_FALSE(along > 0 && along < 1 && off < 1e-4)
+                    << c.name << " " << s << " " << p;
+            }
+        }
+    }
+}
+
+// Vertices go to survey points, never to a point added at a crossing, even
+// where that one is nearer.
+TEST(PrepareConstraintLines, VerticesGoToSurveyPointsOnly)
 {
     auto store = smallStore();
     for (const auto& [x, y, z] :
-         {std::tuple{0.0, 0.0, 100.0}, {10, 10, 110}, {0, 10, 90}, {10, 0, 95}, {5, 5.0005, 104}})
+         {std::tuple{0.0, 0.0, 100.0}, {10.0, 10.0, 110.0}, {0.0, 10.0, 90.0}, {10.0, 0.0, 95.0}})
         store->AddPoint(x, y, z);
     store->AddLine(0, 0, 10, 10);
     store->AddLine(0, 10, 10, 0);
-    EXPECT_EQ(SplitCrossingLines(*store, 1), 0);
-    EXPECT_EQ(store->NextPoint, 6);
-    EXPECT_EQ(store->NextLine, 5);
-    EXPECT_DOUBLE_EQ(store->Linhas[1].Y2, 5.0005);
-    EXPECT_DOUBLE_EQ(store->Linhas[2].Y2, 5.0005);
+    store->AddLine(5.1, 5, 20, 5); // drawn from near the crossing
+    PrepareConstraintLines(*store);
+    for (std::int32_t s = 1; s < store->NextLine; ++s) {
+        const TLinha& l = store->Linhas[s];
+        EXPECT_FALSE(l.Owner == kBreakLineOwner && l.X1 == 20 && l.V1 == 5) << s;
+        if (l.X2 == 20 || l.X1 == 20) {
+            // The far end lies on no point; its other end is the survey point
+            // nearest to (5.1, 5), not the crossing at (5, 5).
+            const std::int32_t drawnEnd = l.X1 == 20 ? l.V2 : l.V1;
+            EXPECT_NE(drawnEnd, 5) << s;
+        }
+    }
 }
 
 TEST(ReadConstraintCurves, CurvesReplaceThePointsAtTheirElevation)

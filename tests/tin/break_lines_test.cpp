@@ -1,7 +1,7 @@
 #include "base/error.h"
 #include "support/recording_progress.h"
-#include "tin/cavity.h"
 #include "tin/delaunay.h"
+#include "tin/predicates.h"
 #include "tin/triangulation_oracle.h"
 
 #include <gtest/gtest.h>
@@ -252,15 +252,9 @@ TEST(BreakLines, ASegmentAcrossOneEdgeReplacesTheQuadrilateralsTwoTriangles)
         auto expected = std::vector{sorted(s, e, a), sorted(s, e, b)};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(surface(*store), expected);
-        // The placeholder and the two new triangles come after the old ones,
-        // which stay in their slots as Removed; new ones have corners ordered by X.
-        EXPECT_EQ(store->TriangleCount, plain->TriangleCount + 3);
-        for (std::int32_t t = store->TriangleCount - 1; t <= store->TriangleCount; ++t) {
-            const TTriangle& tri = store->Triangle[t];
-            EXPECT_LE(store->Vertex[tri.P1].X, store->Vertex[tri.P2].X);
-            EXPECT_LE(store->Vertex[tri.P2].X, store->Vertex[tri.P3].X);
-        }
-        EXPECT_EQ(store->LineOutcome.Refilled, 0);
+        // The new triangles take the slots of those they replace.
+        EXPECT_EQ(store->TriangleCount, plain->TriangleCount);
+        EXPECT_EQ(store->LineOutcome.Cavities, 1);
         EXPECT_TRUE(checkBreakLines(*store).faults.empty());
     }
 }
@@ -291,7 +285,7 @@ TEST(BreakLines, SegmentsThatNeedNoNewTriangle)
         auto store = load(pts, c.lines, 10);
         store->Triangulate(none);
         EXPECT_EQ(surface(*store), surface(*plain)) << c.name;
-        EXPECT_EQ(store->TriangleCount, plain->TriangleCount + 1) << c.name; // the placeholder
+        EXPECT_EQ(store->TriangleCount, plain->TriangleCount) << c.name;
         EXPECT_EQ(store->LineOutcome.Cavities, 0) << c.name;
         int ignored = 0;
         for (std::int32_t i = 1; i < store->NextLine; ++i)
@@ -358,85 +352,10 @@ TEST(BreakLines, PointsExactlyOnASegmentMakeAChainOfEdges)
     }
 }
 
-TEST(BreakLines, CollinearTriplesHaveNoCircle)
-{
-    EXPECT_EQ(Circumradius({0, 0}, {5, 2.5}, {10, 5}), 1e38L);
-    EXPECT_EQ(Circumradius({3, 3}, {3, 3}, {7, 1}), 1e38L);
-    EXPECT_NEAR(static_cast<double>(Circumradius({0, 0}, {4, 0}, {0, 3})), 2.5, 1e-12);
-}
-
-// The tests as the CAD side has always computed them, with their tolerances
-// and their inclusive and strict ends.
-TEST(BreakLines, CavityTestsAsTabled)
-{
-    const TLocalTriangle wide{{-1, 0}, {2, 3}, {12, 0}}; // spans x = 0..10
-    const std::vector<TLocalTriangle> one = {wide};
-    const struct {
-        const char* name;
-        bool result, expected;
-    } cases[] = {
-        {"segments crossing", SegmentsCross({0, 0}, {10, 10}, {0, 10}, {10, 0}), true},
-        {"a segment touching another inside counts", SegmentsCross({0, 0}, {10, 0}, {5, 0}, {5, 7}),
-         true},
-        {"segments sharing an end within 1e-6 do not cross",
-         SegmentsCross({0, 0}, {10, 10}, {5e-7, 0}, {10, 0}), false},
-        {"parallel segments do not cross", SegmentsCross({0, 0}, {10, 0}, {2, 0}, {8, 0}), false},
-        {"edges crossing", EdgesCross({0, 0}, {10, 10}, {0, 10}, {10, 0}), true},
-        {"an edge touching another inside does not count",
-         EdgesCross({0, 0}, {10, 0}, {5, 0}, {5, 7}), false},
-        {"edges crossing near an end", EdgesCross({0, 0}, {10, 10}, {-1, 10}, {0.002, 0}), true},
-        {"edges with ends 0.0005 apart do not cross",
-         EdgesCross({0, 0}, {10, 10}, {-1, 10}, {0.0005, 0}), false},
-        {"a corner inside the candidate", CornerInside(one, {0, -5}, {2, 10}, {10, -5}), true},
-        {"a corner within 0.001 of a candidate corner is outside",
-         CornerInside(one, {0, -5}, {2.0005, 3.0005}, {10, -5}), false},
-        {"an entry that does not span the candidate is not looked at",
-         CornerInside(one, {-2, -5}, {2, 10}, {10, -5}), false},
-        {"the same triangle within 1e-4, corners in another order",
-         TriangleExists(one, {12.00005, 0}, {-1, 0.00005}, {2, 3}), true},
-        {"corners 2e-4 apart make another triangle",
-         TriangleExists(one, {12, 0}, {-1, 0.0002}, {2, 3}), false},
-        {"only entries starting at or left of the candidate are compared",
-         TriangleExists(one, {12, 0}, {-1.00005, 0}, {2, 3}), false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.result, c.expected) << c.name;
-    EXPECT_EQ(SignedDistance({0, 0}, {10, 0}, {5, -2}), 2); // right of start -> end
-    EXPECT_EQ(SignedDistance({0, 0}, {10, 0}, {5, 3}), -3); // left
-    EXPECT_EQ(SignedDistance({0, 0}, {10, 0}, {7, 0}), 0);
-    EXPECT_EQ(SignedDistance({4, 4}, {4, 4}, {7, 1}), 0); // the ends coincide
-}
-
-TEST(BreakLines, FindCrossedTrianglesRetiresThoseLeftOfTheSegment)
-{
-    // Triangle 1 spans x = 2..8, left of the segment from x = 10 to 20;
-    // triangles 2 and 3 are the quadrilateral the segment crosses.
-    for (const bool wide : {false, true}) {
-        TDelaunay store;
-        store.AllocateArrays(10);
-        store.Reset();
-        for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-                 {2, 0}, {5, 3}, {8, 0}, {10, 0}, {15, -1}, {15, 1}, {20, 0}})
-            store.AddPoint(x, y, 0);
-        store.Triangle[1] = {1, 2, 3, 0};
-        store.Triangle[2] = {4, 5, 6, 0};
-        store.Triangle[3] = {5, 6, 7, 0};
-        store.TriangleCount = 3;
-        store.AddLine(10, 0, 20, 0);
-        store.WideLineSearch = wide;
-        store.Complete =
-            ZeroFilledArray<std::uint8_t>(static_cast<std::size_t>(store.TriangleCapacity));
-        // The last triangle is looked at once more after the scan.
-        EXPECT_EQ(store.FindCrossedTriangles(1), (std::vector<std::int32_t>{2, 3, 3})) << wide;
-        // Its width, added, takes triangle 1 past the segment's start.
-        EXPECT_EQ(store.Complete[1], wide ? 0 : 1);
-        EXPECT_EQ(store.Complete[2] + store.Complete[3], 0);
-    }
-}
-
-// Inputs on which the plain fill leaves a hole or an overlap; each is filled
-// again side by side, and the surface comes out sound.
-TEST(BreakLines, CavitiesThePlainFillGetsWrong)
+// Cavities a greedy fill got wrong once (a new triangle holding a corner of
+// another, a crossed neighbour left out of the cavity, a triangle walled in by
+// crossed ones).
+TEST(BreakLines, AwkwardCavitiesComeOutSound)
 {
     const struct {
         const char* name;
@@ -495,18 +414,15 @@ TEST(BreakLines, CavitiesThePlainFillGetsWrong)
             store->Triangulate(none);
             const auto r = checkBreakLines(*store);
             EXPECT_TRUE(r.faults.empty()) << c.name << ":\n" << describe(r);
-            EXPECT_EQ(store->LineOutcome.Refilled, 1) << c.name;
             EXPECT_TRUE(store->LineOutcome.Unenforced.empty()) << c.name;
         }
     }
 }
 
-TEST(BreakLines, ACavityTooLargeForTheListsIsFilledSideBySide)
+TEST(BreakLines, ALongSegmentAcrossHundredsOfTriangles)
 {
     // A strip 130 m long and 4 m wide, points about 0.3 m apart, and a break
-    // line along it: several hundred crossed triangles, more local triangles than the
-    // 2000 the lists hold. (The plain fill is cubic in a side's points: on a
-    // cavity just small enough for its lists it runs for half a minute.)
+    // line along it: several hundred crossed triangles in one cavity.
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> u(0, 1);
     const auto mm = [](double v) { return std::nearbyint(v * 1000) / 1000; };
@@ -517,26 +433,23 @@ TEST(BreakLines, ACavityTooLargeForTheListsIsFilledSideBySide)
     store->Triangulate(none);
     const auto r = checkBreakLines(*store);
     EXPECT_TRUE(r.faults.empty()) << describe(r);
-    EXPECT_EQ(store->LineOutcome.Oversize, 1);
-    EXPECT_EQ(store->LineOutcome.Refilled, 0);
+    EXPECT_EQ(store->LineOutcome.Cavities, 1);
 }
 
 TEST(BreakLines, RandomSurveysKeepEverySegmentAsAnEdge)
 {
     TLineOutcome total;
     int unenforced = 0;
-    bool grew = false;
     for (unsigned seed = 1; seed <= 200; ++seed) {
         const int n = 100 + static_cast<int>(seed * 37 % 700);
         const int lines = 5 + static_cast<int>(seed * 13 % 60);
         RandomSurvey survey(seed, n, lines, kFrames[seed % 2]);
         // Every third store has room for its points only, as when the
-        // segments are added by hand; the triangle arrays must grow.
+        // segments are added by hand.
         const bool tight = seed % 3 == 0;
         const std::int64_t slots =
             tight ? n + 3 : n + 5 * static_cast<std::int64_t>(survey.segments.size());
         auto store = load(survey.points, survey.segments, slots);
-        const std::int32_t capacity = store->TriangleCapacity;
         store->WideLineSearch = seed % 5 == 0;
         // Neighbours are linked after enforcement; no angle is below 0.
         store->EliminateBorders = seed % 4 == 1;
@@ -544,68 +457,66 @@ TEST(BreakLines, RandomSurveysKeepEverySegmentAsAnEdge)
         const auto r = checkBreakLines(*store, store->EliminateBorders);
         EXPECT_TRUE(r.faults.empty()) << "seed " << seed << ":\n" << describe(r);
         total.Cavities += store->LineOutcome.Cavities;
-        total.Refilled += store->LineOutcome.Refilled;
-        total.Oversize += store->LineOutcome.Oversize;
         unenforced += static_cast<int>(store->LineOutcome.Unenforced.size());
-        grew = grew || store->TriangleCapacity > capacity;
     }
-    EXPECT_TRUE(grew);
     EXPECT_EQ(unenforced, 0);
     RecordProperty("cavities", total.Cavities);
-    RecordProperty("refilled", total.Refilled);
 }
 
-// The surface by its corners' positions, so that it does not depend on the
-// point order: FNV-1a over the sorted triangles.
-std::uint64_t fingerprint(const TDelaunay& store)
+// The constrained Delaunay property by brute force: no point lies strictly
+// inside a surface triangle's circumcircle unless a forced segment stands
+// between the triangle and the point. Duplicates left out are no points.
+std::string constrainedDelaunayFault(const TDelaunay& store)
 {
-    std::vector<std::array<double, 6>> triangles;
-    for (const auto& t : surface(store)) {
-        std::array<std::pair<double, double>, 3> c;
-        for (int k = 0; k < 3; ++k)
-            c[k] = {store.Vertex[t[k]].X, store.Vertex[t[k]].Y};
-        std::sort(c.begin(), c.end());
-        triangles.push_back(
-            {c[0].first, c[0].second, c[1].first, c[1].second, c[2].first, c[2].second});
-    }
-    std::sort(triangles.begin(), triangles.end());
-    std::uint64_t h = 14695981039346656037ull;
-    for (const auto& t : triangles)
-        for (double v : t) {
-            std::uint64_t bits;
-            std::memcpy(&bits, &v, sizeof bits);
-            for (int k = 0; k < 8; ++k)
-                h = (h ^ ((bits >> (8 * k)) & 0xff)) * 1099511628211ull;
-        }
-    return h;
-}
-
-// What enforcement makes on a few fixed surveys, to hold faster versions to
-// the same triangles and the same number of triangle slots. A change here is
-// a change of results, not of speed.
-TEST(BreakLines, ResultsStayTheSame)
-{
-    const struct {
-        unsigned seed;
-        bool wide;
-        std::int32_t triangleCount, refilled;
-        std::uint64_t fingerprint;
-    } cases[] = {
-        {3, false, 1559, 1, 17315003043808289650ull},
-        {21, false, 1555, 0, 5669597251623423203ull},
-        {40, true, 1616, 0, 11576672806631079677ull},
-        {77, false, 1637, 2, 4084211733735515444ull},
+    const auto& V = store.Vertex;
+    std::vector<std::pair<std::int32_t, std::int32_t>> forced;
+    for (std::int32_t s = 1; s < store.NextLine; ++s)
+        if (store.Linhas[s].V1 != store.Linhas[s].V2 && store.Linhas[s].Ignore == 0)
+            forced.emplace_back(store.Linhas[s].V1, store.Linhas[s].V2);
+    const auto properlyCross = [&](double ax, double ay, double bx, double by, std::int32_t c,
+                                   std::int32_t d) {
+        const double s1 = orient2d(ax, ay, bx, by, V[c].X, V[c].Y);
+        const double s2 = orient2d(ax, ay, bx, by, V[d].X, V[d].Y);
+        const double s3 = orient2d(V[c].X, V[c].Y, V[d].X, V[d].Y, ax, ay);
+        const double s4 = orient2d(V[c].X, V[c].Y, V[d].X, V[d].Y, bx, by);
+        return ((s1 > 0 && s2 < 0) || (s1 < 0 && s2 > 0)) &&
+               ((s3 > 0 && s4 < 0) || (s3 < 0 && s4 > 0));
     };
-    for (const auto& c : cases) {
+    for (const auto& t : surface(store)) {
+        const TVertex &a = V[t[0]], &b = V[t[1]], &c = V[t[2]];
+        const double turn = orient2d(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        const double cx = (a.X + b.X + c.X) / 3, cy = (a.Y + b.Y + c.Y) / 3;
+        for (std::int32_t p = 1; p < store.NextPoint; ++p) {
+            if (V[p].Skip != 0 || p == t[0] || p == t[1] || p == t[2])
+                continue;
+            const double in = incircle(a.X, a.Y, b.X, b.Y, c.X, c.Y, V[p].X, V[p].Y);
+            if (!(turn > 0 ? in > 0 : in < 0))
+                continue;
+            bool hidden = false;
+            for (const auto& [u, w] : forced)
+                hidden = hidden || properlyCross(cx, cy, V[p].X, V[p].Y, u, w);
+            if (!hidden)
+                return "point " + std::to_string(p) + " inside the circle of " +
+                       std::to_string(t[0]) + " " + std::to_string(t[1]) + " " +
+                       std::to_string(t[2]);
+        }
+    }
+    return "";
+}
+
+// The triangles made around the forced segments are the constrained Delaunay
+// triangulation, with the plain and the reference triangulation beneath.
+TEST(BreakLines, TheSurfaceIsTheConstrainedDelaunayTriangulation)
+{
+    for (unsigned seed : {3u, 21u, 40u, 77u}) {
         for (bool reference : {false, true}) {
-            RandomSurvey survey(c.seed, 600, 60, kFrames[1]);
-            auto store = load(survey.points, survey.segments, 600 + 5 * 60);
-            store->WideLineSearch = c.wide;
+            RandomSurvey survey(seed, 300, 30, kFrames[1]);
+            auto store = load(survey.points, survey.segments, 300 + 5 * 30);
             store->ReferenceTriangulation = reference;
             store->Triangulate(none);
-            EXPECT_EQ(store->TriangleCount, c.triangleCount) << c.seed << " " << reference;
-            EXPECT_EQ(store->LineOutcome.Refilled, c.refilled) << c.seed << " " << reference;
-            EXPECT_EQ(fingerprint(*store), c.fingerprint) << c.seed << " " << reference;
+            const auto r = checkBreakLines(*store);
+            EXPECT_TRUE(r.faults.empty()) << seed << ":\n" << describe(r);
+            EXPECT_EQ(constrainedDelaunayFault(*store), "") << seed << " " << reference;
         }
     }
 }
