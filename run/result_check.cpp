@@ -916,7 +916,11 @@ void ResultCheck::checkCurves(const Program& program)
                                 std::max({a.X, b.X, c.X}), std::max({a.Y, b.Y, c.Y})};
             bool prepared = false;
             long double det = 0, slackA = 0, slackB = 0, slackC = 0, rise = 0;
-            grid.forCells(box, [&](std::size_t cell) {
+            // A point on the triangle's border may be rounded just past it,
+            // into a cell beyond the triangle's box.
+            const Grid::Box near{box.minX - 1e-6, box.minY - 1e-6, box.maxX + 1e-6,
+                                 box.maxY + 1e-6};
+            grid.forCells(near, [&](std::size_t cell) {
                 grid.forItemsIn(cell, [&](std::int32_t k) {
                     const CurvePoint& p = points[k];
                     if (p.x < box.minX - 1e-6 || p.x > box.maxX + 1e-6 || p.y < box.minY - 1e-6 ||
