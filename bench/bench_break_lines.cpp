@@ -1,8 +1,10 @@
 // Break-line enforcement on a survey-sized point set: uniform points about
 // 10 m apart with break-line segments between nearby points (10 to 25 m),
 // none crossing another, as a surveyor draws them along kerbs and ditches.
-// Triangulate is timed whole, with and without the break lines.
+// The constraint preparation and Triangulate are timed whole, with and
+// without the break lines.
 #include "base/progress.h"
+#include "contour/constraint_lines.h"
 #include "tin/delaunay.h"
 
 #include <benchmark/benchmark.h>
@@ -113,6 +115,8 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
         }
         state.ResumeTiming();
         dtm::NoProgress none;
+        // As a run does: the generator's few crossings become points of both.
+        dtm::PrepareConstraintLines(store);
         store.Triangulate(none);
         triangles = store.TriangleCount;
         cavities = store.LineOutcome.Cavities;
@@ -128,6 +132,8 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
 BENCHMARK(BM_TriangulateWithBreakLines)
     ->Args({100'000, 0})
     ->Args({100'000, 2'000})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 10'000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
