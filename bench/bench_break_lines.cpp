@@ -116,7 +116,7 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
         state.ResumeTiming();
         dtm::NoProgress none;
         // As a run does: the generator's few crossings become points of both.
-        dtm::PrepareConstraintLines(store);
+        dtm::PrepareConstraintLines(store, none);
         store.Triangulate(none);
         triangles = store.TriangleCount;
         cavities = store.LineOutcome.Cavities;

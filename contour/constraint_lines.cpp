@@ -2,6 +2,7 @@
 
 #include "base/cp1252.h"
 #include "base/error.h"
+#include "base/progress.h"
 #include "base/text_file.h"
 #include "contour/simplify.h"
 #include "tin/delaunay.h"
@@ -310,7 +311,7 @@ void applyCuts(std::vector<PreparedSegment>& segments, std::vector<Cut>& cuts)
 
 } // namespace
 
-ConstraintPreparation PrepareConstraintLines(TDelaunay& store)
+ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progress)
 {
     ConstraintPreparation report;
     if (store.NextLine <= 1 || store.NextPoint <= 1)
@@ -322,6 +323,8 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store)
     std::vector<PreparedSegment> segments;
     {
         const NearestPoints nearest(store);
+        if (progress.poll())
+            return report;
         std::vector<std::pair<double, double>> moved;
         const auto snap = [&](double x, double y) {
             const std::int32_t p = nearest(x, y);
@@ -351,6 +354,8 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store)
     // until neither happens: a split moves a segment by up to kOnSegment, which
     // may make a crossing nearby.
     for (int round = 0; round < kSplitRounds; ++round) {
+        if (progress.poll())
+            return report;
         std::vector<Cut> cuts;
         const PointGrid grid(store);
         for (std::size_t s = 0; s < segments.size(); ++s) {

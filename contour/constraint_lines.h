@@ -18,6 +18,7 @@
 
 namespace dtm {
 
+class Progress;
 class TDelaunay;
 
 struct PolylinePoint {
@@ -86,7 +87,8 @@ struct ConstraintPreparation {
 // its elevation along the break line, where one of the two is) or the point
 // already within a millimetre of it. Linhas is rewritten with the pieces,
 // their owners kept and V1, V2 set. Grows the store for the new points.
-ConstraintPreparation PrepareConstraintLines(TDelaunay& store);
+// Once `progress` polls true it stops, leaving Linhas as it was.
+ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progress);
 
 // Appends the sides of a polygon (relative vertices, in order) as segments of `owner`.
 void AddConstraintPolygon(TDelaunay& store, const std::vector<PolylinePoint>& vertices,

@@ -251,7 +251,7 @@ void PrepareSurface(Program& program)
             AddConstraintPolygon(store, polygon, ExclusionOwner(++area));
     }
     if (store.EnforceLines)
-        program.Constraints = PrepareConstraintLines(store);
+        program.Constraints = PrepareConstraintLines(store, program.progress);
     {
         const StageClock clock(&program.Times, "Triangulação");
         store.SortPointsByX(1, store.NextPoint - 1);

@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "base/progress.h"
 #include "contour/constraint_lines.h"
 #include "support/suite.h"
 #include "tin/delaunay.h"
@@ -12,6 +13,8 @@
 
 namespace dtm {
 namespace {
+
+NoProgress none;
 
 using test::TempSuite;
 
@@ -161,7 +164,7 @@ TEST(PrepareConstraintLines, ACrossingBecomesAPointOfBothSegments)
     store->AddLine(0, 10, 10, 0);
     store->Linhas[2].Owner = kLimitOwner;
     store->AddLine(20, 0, 20, 10);
-    const ConstraintPreparation report = PrepareConstraintLines(*store);
+    const ConstraintPreparation report = PrepareConstraintLines(*store, none);
     EXPECT_EQ(report.AddedPoints, 1);
     EXPECT_EQ(report.MovedVertices, 2);
     EXPECT_NEAR(report.LargestMove, std::hypot(0.2, 0.1), 1e-12);
@@ -212,7 +215,7 @@ TEST(PrepareConstraintLines, SplitsWherePointsLieOnSegmentsAndCrossingsMeetPoint
             store->AddPoint(x, y, z);
         store->AddLine(0, 0, 10, 10);
         store->AddLine(0, 10, 10, 0);
-        const ConstraintPreparation report = PrepareConstraintLines(*store);
+        const ConstraintPreparation report = PrepareConstraintLines(*store, none);
         EXPECT_EQ(report.AddedPoints, c.added) << c.name;
         EXPECT_EQ(store->NextLine - 1, c.pieces) << c.name;
         // Every piece runs between two points, none through another.
@@ -247,7 +250,7 @@ TEST(PrepareConstraintLines, VerticesGoToSurveyPointsOnly)
     store->AddLine(0, 0, 10, 10);
     store->AddLine(0, 10, 10, 0);
     store->AddLine(5.1, 5, 20, 5); // drawn from near the crossing
-    PrepareConstraintLines(*store);
+    PrepareConstraintLines(*store, none);
     for (std::int32_t s = 1; s < store->NextLine; ++s) {
         const TLinha& l = store->Linhas[s];
         EXPECT_FALSE(l.Owner == kBreakLineOwner && l.X1 == 20 && l.V1 == 5) << s;

@@ -234,7 +234,7 @@ struct Forced {
         snappedLimit = snapped(limit);
         for (const Ring& area : areas)
             snappedAreas.push_back(snapped(area));
-        PrepareConstraintLines(*store);
+        PrepareConstraintLines(*store, progress);
         const long double x = store->OriginX, y = store->OriginY;
         store->Triangulate(progress);
         followOrigin(x, y);
