@@ -39,7 +39,8 @@ namespace {
 
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
-    "               [--quiet] [--tempos] [--check] [NAOTRIANGULAR|REINTERPOLAR]\n"
+    "               [--quiet] [--tempos] [--check] [--linhas-obrigatorias]\n"
+    "               [NAOTRIANGULAR|REINTERPOLAR]\n"
     "       dtm-batch [opções] Arquivo [--registros P,I,C] --importar ARQUIVO.xyz ...\n"
     "       dtm-batch [opções] Arquivo --nuvem --importar ARQUIVO.txt\n"
     "\n"
@@ -58,6 +59,9 @@ const char* const kUsage =
     "                         nem nas áreas de exclusão) e as curvas (no seu nível, sem\n"
     "                         cruzamentos, fechadas ou terminando na borda); uma linha\n"
     "                         por verificação, e código de saída 3 se alguma falhar\n"
+    "  --linhas-obrigatorias  força as linhas obrigatórias na superfície qualquer que seja o\n"
+    "                         tamanho do levantamento (a partir de 50000 pontos elas ficam\n"
+    "                         de fora, como na janela)\n"
     "  NAOTRIANGULAR, REINTERPOLAR\n"
     "                         a triangulação preparada pelo CAD em dtm.tri em vez dos pontos\n"
     "  Arquivo                os pontos vêm dos arquivos dados com --importar:\n"
@@ -112,6 +116,7 @@ struct Options {
     bool quiet = false;
     bool stageTimes = false;
     bool check = false;
+    bool keepBreakLines = false;
     bool continueWithDuplicates = false;
     std::optional<std::string> startMode;
     std::vector<std::filesystem::path> importFiles;
@@ -163,6 +168,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
             options.stageTimes = true;
         } else if (arg == "--check") {
             options.check = true;
+        } else if (arg == "--linhas-obrigatorias") {
+            options.keepBreakLines = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--nuvem") {
@@ -218,6 +225,12 @@ void printReport(const dtm::Program& program)
                     dtm::General(program.ElevationMax).c_str());
     if (program.ZeroSkippedCount > 0)
         std::printf("%s\n", form.cbtc0.Caption.c_str());
+    if (program.BreakLinesLeftOut && !form.ccb1.Checked)
+        std::printf("%s\n", program
+                                .StatusText("Linhas obrigatórias deixadas de fora: a partir de %s "
+                                            "pontos; use --linhas-obrigatorias para mantê-las.",
+                                            std::to_string(dtm::kLargeSurveyPoints))
+                                .c_str());
     std::printf("Calcular: %s\n", form.Button2.Enabled ? "habilitado" : "desabilitado");
 }
 
@@ -322,6 +335,8 @@ int main(int argc, char** argv)
             program.WriteRunStatus();
             return 1;
         }
+        if (options->keepBreakLines)
+            program.form.ccb1.Checked = true;
         printReport(program);
         if (loaded && !program.AutoMode && program.PointCount < 3)
             std::fprintf(stderr,
@@ -370,6 +385,8 @@ int main(int argc, char** argv)
                             "(%lld pontos), %d curvas desenhadas como polilinhas\n",
                             static_cast<long long>(splines.crossingsFound), splines.curvesHeld,
                             static_cast<long long>(splines.extraPoints), splines.curvesAsPolylines);
+            for (const std::string& notice : dtm::SurfaceNotices(program))
+                std::printf("%s\n", notice.c_str());
         } else if (outcome == dtm::RunOutcome::Cancelled) {
             std::printf("Cancelado: nenhum arquivo foi gravado.\n");
         }

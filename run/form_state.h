@@ -73,6 +73,7 @@ struct TProgressBar : TControl {
 
 struct TStatusBar : TControl {
     std::string SimpleText;
+    std::string Notice; // beside the stage texts, which would cover it
 };
 
 struct TFileDialog {

@@ -22,7 +22,6 @@ namespace dtm {
 namespace {
 
 constexpr std::int32_t kBorderEliminationLimit = 10000; // points; above: no border elimination
-constexpr std::int32_t kAutoSimplifyLimit = 50000;      // points; above: simplified curves
 constexpr double kAutoSimplifyTolerance = 0.1;          // drawing units
 constexpr std::int32_t kMinPoints = 3;
 
@@ -110,6 +109,7 @@ void applyLoadLimits(Program& program)
     TDelaunay& store = program.store;
 
     form.Label5.Caption = std::to_string(store.NextPoint - 1);
+    program.BreakLinesLeftOut = false;
     if (program.ZeroSkippedCount > 0)
         form.cbtc0.Caption = program.StatusText("Não Triangular %s pontos com Cota = 0.00",
                                                 std::to_string(program.ZeroSkippedCount));
@@ -120,7 +120,8 @@ void applyLoadLimits(Program& program)
         form.Button2.Enabled = true;
         if (store.NextPoint > kBorderEliminationLimit)
             hideBorderElimination(form);
-        if (store.NextPoint > kAutoSimplifyLimit) {
+        const bool simplifiedForSize = store.NextPoint - 1 >= kLargeSurveyPoints;
+        if (simplifiedForSize) {
             program.Button4Click();
             form.sePrecision.Value = kAutoSimplifyTolerance;
             form.dx10.Checked = true;
@@ -130,13 +131,25 @@ void applyLoadLimits(Program& program)
         ShowLimitState(program);
         ShowBreakLineLayers(program);
 
-        if (!form.ListBox1.Items.empty() && form.ListBox1.Items.front() == kSelectedCurvesMarker) {
+        const bool selectedCurves =
+            !form.ListBox1.Items.empty() && form.ListBox1.Items.front() == kSelectedCurvesMarker;
+        if (selectedCurves) {
             hideBorderElimination(form);
             form.dxcbSimpCurvas.Visible = true;
             form.dxcbSimpCurvas.Checked = true;
             form.sePrecision.Visible = true;
             store.WideLineSearch = true;
         }
+        // Leaving them out changes the surface, which the user must hear of;
+        // in the selected-curves mode the file holds curves, not break lines.
+        program.BreakLinesLeftOut =
+            simplifiedForSize && !selectedCurves &&
+            CountConstraintSegments({program.folder.file(files::kBreakLines)}) > 0;
+        if (program.BreakLinesLeftOut)
+            form.sb1.SimpleText =
+                program.StatusText("Linhas obrigatórias deixadas de fora: a partir de %s pontos; "
+                                   "marque LINHAS OBRIGATÓRIAS para mantê-las.",
+                                   std::to_string(kLargeSurveyPoints));
     }
 
     program.host.processMessages();

@@ -26,6 +26,10 @@
 
 namespace dtm {
 
+// From this many points the load simplifies the curves and leaves the break
+// lines out, for the run's time and memory.
+inline constexpr std::int32_t kLargeSurveyPoints = 50000;
+
 // The first entity handle of the automatic start modes (100 after a load of dtm.dat).
 inline constexpr std::int32_t kAutoModeHandleSeed = 500000;
 
@@ -110,6 +114,7 @@ public:
     bool CurveMarkerWritten = false;   // dtm.cur holds "eof" for this run
     std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
     ConstraintPreparation Constraints; // what preparing the break lines and polygons did
+    bool BreakLinesLeftOut = false;    // the load unchecked ccb1 for the survey's size
     bool RunStarted = false;           // "Calcular" was pressed (there is a Tcalc)
     bool RunInProgress = false;
 

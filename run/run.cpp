@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 namespace dtm {
@@ -297,6 +298,50 @@ void PrepareSurface(Program& program)
     }
     if (settings.UseLinhasQuebra)
         ApplyBreakLineOption();
+    std::string notice;
+    for (const std::string& line : SurfaceNotices(program))
+        notice += (notice.empty() ? "" : "; ") + line;
+    form.sb1.Notice = notice;
+}
+
+std::vector<std::string> SurfaceNotices(const Program& program)
+{
+    // The translated text with its "%s" replaced in order.
+    const auto filled = [&](const char* format, std::initializer_list<std::string> values) {
+        std::string text = program.StatusText(format);
+        std::size_t from = 0;
+        for (const std::string& value : values) {
+            const std::size_t at = text.find("%s", from);
+            if (at == std::string::npos)
+                break;
+            text.replace(at, 2, value);
+            from = at + value.size();
+        }
+        return text;
+    };
+    std::vector<std::string> notices;
+    const ConstraintPreparation& moved = program.Constraints;
+    if (moved.MovedVertices > 0) {
+        // To the millimetre: the drawn and the surveyed coordinates are given so.
+        const std::string size = General(std::round(moved.LargestMove * 1000) / 1000);
+        const std::string east = General(moved.LargestMoveX), north = General(moved.LargestMoveY);
+        notices.push_back(
+            moved.MovedVertices == 1
+                ? filled("1 vértice de linha movido até o ponto mais próximo (%s m, em E %s, N %s)",
+                         {size, east, north})
+                : filled("%s vértices de linhas movidos até o ponto mais próximo (o maior "
+                         "deslocamento, %s m, em E %s, N %s)",
+                         {std::to_string(moved.MovedVertices), size, east, north}));
+    }
+    const std::size_t unenforced = program.store.LineOutcome.Unenforced.size();
+    if (unenforced == 1)
+        notices.push_back(program.StatusText(
+            "1 segmento de linha obrigatória não pôde ser forçado na superfície"));
+    else if (unenforced > 1)
+        notices.push_back(program.StatusText(
+            "%s segmentos de linhas obrigatórias não puderam ser forçados na superfície",
+            std::to_string(unenforced)));
+    return notices;
 }
 
 RunOutcome RunCalculation(Program& program)

@@ -7,6 +7,9 @@
 // long stages look at them at their progress steps.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace dtm {
 
 class Program;
@@ -41,8 +44,15 @@ RunOutcome RunCalculation(Program& program);
 // from dtm.dat first when it is still 0. Throws IoError.
 void OpenDrawing(Program& program);
 
-// The surface stages: thresholds into the store, sort, triangulation.
+// The surface stages: thresholds into the store, sort, triangulation. What
+// they have to tell the user stays in the status bar's Notice for the rest of
+// the run.
 void PrepareSurface(Program& program);
+
+// What preparing the surface has to tell the user, one translated line each:
+// drawn vertices moved onto survey points, segments not forced in. None when
+// there is nothing to tell.
+std::vector<std::string> SurfaceNotices(const Program& program);
 
 // TextHeight := DrawingScale x 0.001 x the size in millimetres when the text
 // size is one of the fourteen size names (unchanged otherwise);

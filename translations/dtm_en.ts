@@ -403,5 +403,29 @@
         <source>Nenhum registro dos tipos escolhidos foi encontrado nos arquivos de pontos: dtm.dat não foi alterado.</source>
         <translation>No record of the chosen types was found in the point files: dtm.dat was not changed.</translation>
     </message>
+    <message>
+        <source>Linhas obrigatórias deixadas de fora: a partir de %s pontos; marque LINHAS OBRIGATÓRIAS para mantê-las.</source>
+        <translation>Mandatory lines left out: %s points or more; check MANDATORY LINES to keep them.</translation>
+    </message>
+    <message>
+        <source>Linhas obrigatórias deixadas de fora: a partir de %s pontos; use --linhas-obrigatorias para mantê-las.</source>
+        <translation>Mandatory lines left out: %s points or more; use --linhas-obrigatorias to keep them.</translation>
+    </message>
+    <message>
+        <source>1 vértice de linha movido até o ponto mais próximo (%s m, em E %s, N %s)</source>
+        <translation>1 line vertex moved onto the nearest point (%s m, at E %s, N %s)</translation>
+    </message>
+    <message>
+        <source>%s vértices de linhas movidos até o ponto mais próximo (o maior deslocamento, %s m, em E %s, N %s)</source>
+        <translation>%s line vertices moved onto the nearest point (the largest move, %s m, at E %s, N %s)</translation>
+    </message>
+    <message>
+        <source>1 segmento de linha obrigatória não pôde ser forçado na superfície</source>
+        <translation>1 mandatory-line segment could not be forced into the surface</translation>
+    </message>
+    <message>
+        <source>%s segmentos de linhas obrigatórias não puderam ser forçados na superfície</source>
+        <translation>%s mandatory-line segments could not be forced into the surface</translation>
+    </message>
 </context>
 </TS>

@@ -366,5 +366,29 @@
         <source>Nenhum registro dos tipos escolhidos foi encontrado nos arquivos de pontos: dtm.dat não foi alterado.</source>
         <translation>No se encontró ningún registro de los tipos elegidos en los archivos de puntos: dtm.dat no fue modificado.</translation>
     </message>
+    <message>
+        <source>Linhas obrigatórias deixadas de fora: a partir de %s pontos; marque LINHAS OBRIGATÓRIAS para mantê-las.</source>
+        <translation>Líneas obligatorias dejadas fuera: a partir de %s puntos; marque LÍNEAS OBLIGATORIAS para mantenerlas.</translation>
+    </message>
+    <message>
+        <source>Linhas obrigatórias deixadas de fora: a partir de %s pontos; use --linhas-obrigatorias para mantê-las.</source>
+        <translation>Líneas obligatorias dejadas fuera: a partir de %s puntos; use --linhas-obrigatorias para mantenerlas.</translation>
+    </message>
+    <message>
+        <source>1 vértice de linha movido até o ponto mais próximo (%s m, em E %s, N %s)</source>
+        <translation>1 vértice de línea movido hasta el punto más cercano (%s m, en E %s, N %s)</translation>
+    </message>
+    <message>
+        <source>%s vértices de linhas movidos até o ponto mais próximo (o maior deslocamento, %s m, em E %s, N %s)</source>
+        <translation>%s vértices de líneas movidos hasta el punto más cercano (el mayor desplazamiento, %s m, en E %s, N %s)</translation>
+    </message>
+    <message>
+        <source>1 segmento de linha obrigatória não pôde ser forçado na superfície</source>
+        <translation>1 segmento de línea obligatoria no pudo ser forzado en la superficie</translation>
+    </message>
+    <message>
+        <source>%s segmentos de linhas obrigatórias não puderam ser forçados na superfície</source>
+        <translation>%s segmentos de líneas obligatorias no pudieron ser forzados en la superficie</translation>
+    </message>
 </context>
 </TS>

@@ -130,7 +130,13 @@ TForm1::TForm1(Program& program, QWidget* parent)
     setCentralWidget(central);
 
     statusBar()->setSizeGripEnabled(false);
-    refreshers_.push_back([this, &form] { statusBar()->showMessage(toQ(form.sb1.SimpleText)); });
+    // The notice first: it lasts the run, where the stage texts pass and the bar shows progress.
+    refreshers_.push_back([this, &form] {
+        const std::string& notice = form.sb1.Notice;
+        statusBar()->showMessage(
+            toQ(notice.empty() ? form.sb1.SimpleText : notice + "  |  " + form.sb1.SimpleText));
+        statusBar()->setToolTip(toQ(notice));
+    });
 
     history_ = new TaLog(this);
     help_ = new TdmHTMLHelp(program_, this);

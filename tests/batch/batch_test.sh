@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # dtm-batch end to end: the example survey, every start mode, an empty suite
 # folder and the command line.
-# usage: batch_test.sh DTM_BATCH EXAMPLE_DIR PREPARED_DIR IMPORT_DIR
+# usage: batch_test.sh DTM_BATCH EXAMPLE_DIR PREPARED_DIR IMPORT_DIR MAKE_SURVEY
 set -u
 batch=$1
 example=$2
 prepared=$3
 import=$4
+make_survey=$5
 . "$(dirname "$0")/checks.sh"
 # A drawing as real DXF readers take it: ezdxf (its audit too) and GDAL's ogrinfo.
 readable() { # drawing
@@ -158,6 +159,39 @@ mkdir "$work/oneline"
 "$batch" --folder "$work/oneline" --quiet >"$work/out" 2>"$work/err"
 check "points on one line: exits 0" test $? -eq 0
 check "points on one line: all 36 are read" grep -q '^Num. Pontos: 36$' "$work/out"
+
+# Break-line vertices drawn off the survey points are moved onto them and the
+# summary says so: 5 mm is not worth telling, 1.5 m and 2 m are, and the
+# larger is placed where it was drawn. A line on the points says nothing.
+breaklines_case() { # name, dtm.obg text
+    local dir="$work/breaklines-$1"
+    mkdir "$dir"
+    grid >"$dir/dtm.dat"
+    printf '%s' "$2" >"$dir/dtm.obg"
+    "$batch" --folder "$dir" --quiet >"$dir/out" 2>"$dir/err"
+    check "break line $1: exits 0" test $? -eq 0
+}
+breaklines_case off-points $'4\r\n660000.005\r\n7196000\r\n660030\r\n7196030\r\n660052\r\n7196050\r\n660050\r\n7196021.5\r\n'
+check "break line off-points: the moves told" grep -qxF "2 vértices de linhas movidos até o ponto mais próximo (o maior deslocamento, 2 m, em E 660052, N 7196050)" "$work/breaklines-off-points/out"
+breaklines_case one-off $'2\r\n660010\r\n7196010\r\n660040.5\r\n7196041.2\r\n'
+check "break line one-off: the move told" grep -qxF "1 vértice de linha movido até o ponto mais próximo (1.3 m, em E 660040.5, N 7196041.2)" "$work/breaklines-one-off/out"
+breaklines_case on-points $'2\r\n660010\r\n7196010\r\n660040\r\n7196040\r\n'
+check "break line on-points: nothing told" test -z "$(grep -e 'movido' -e 'forçado' "$work/breaklines-on-points/out")"
+
+# From 50000 points the load leaves the break lines out and says so;
+# --linhas-obrigatorias keeps them in. The model export keeps the run short.
+"$make_survey" --points 50001 --constraints --out "$work/large" >/dev/null
+for keep in "" --linhas-obrigatorias; do
+    "$batch" --folder "$work/large" --quiet --tempos $keep --export "$work/large/modelo.mdt" >"$work/out" 2>"$work/err"
+    check "50001 points ${keep:-by default}: exits 0" test $? -eq 0
+    said=$(grep -c '^Linhas obrigatórias deixadas de fora: a partir de 50000 pontos; use --linhas-obrigatorias para mantê-las\.$' "$work/out")
+    read=$(grep -c '^  Leitura das linhas ' "$work/out")
+    if [ -z "$keep" ]; then
+        check "50001 points: the break lines left out, and said" test "$said,$read" = 1,0
+    else
+        check "50001 points $keep: the break lines kept, nothing said" test "$said,$read" = 0,1
+    fi
+done
 
 # A triangulation prepared by the CAD side (dtm.tri: 200 triangles, levels
 # 800 and 805 on their own layers and 810 on the auxiliary one).

@@ -341,6 +341,32 @@ private slots:
         s.window->close();
     }
 
+    // A survey large enough to leave its break lines out says so, in the
+    // window's language; the box unchecked is the user's to check again.
+    void largeSurveySaysBreakLinesAreLeftOut_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("Portuguese") << Language::Portuguese
+                                    << "Linhas obrigatórias deixadas de fora: a partir de 50000 "
+                                       "pontos; marque LINHAS OBRIGATÓRIAS para mantê-las.";
+        QTest::newRow("English") << Language::English
+                                 << "Mandatory lines left out: 50000 points or more; check "
+                                    "MANDATORY LINES to keep them.";
+    }
+
+    void largeSurveySaysBreakLinesAreLeftOut()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, status);
+        const InterfaceLanguage chosen(language);
+        Session s({{"dtm.dat", test::gridPoints(50000)},
+                   {"dtm.obg", "2\r\n660000\r\n7196000\r\n660100\r\n7196100\r\n"}});
+        QVERIFY(!s.find<QCheckBox>("ccb1")->isChecked());
+        QCOMPARE(s.window->statusBar()->currentMessage(), status);
+        s.window->close();
+    }
+
     // Controls whose caption the Spanish dictionary translates show its text;
     // every other caption keeps its Portuguese text.
     void spanishCaptionsFollowTheDictionary_data()
