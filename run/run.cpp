@@ -251,6 +251,7 @@ void PrepareSurface(Program& program)
              ReadExclusionVertices(store, folder.file(files::kExclusionAreas)))
             AddConstraintPolygon(store, polygon, ExclusionOwner(++area));
     }
+    program.Constraints = {};
     if (store.EnforceLines)
         program.Constraints = PrepareConstraintLines(store, program.progress);
     {
