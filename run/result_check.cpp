@@ -299,31 +299,55 @@ long double distanceToSegment(long double ax, long double ay, long double bx, lo
     return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
 }
 
-// A polygon (closed, whether or not its last vertex repeats the first) with
-// its edges filed in horizontal bands, so that a test looks at the few edges
-// of one band: the limit is tested against every triangle of the surface.
+// A set of sides, in any order, filed in horizontal bands so that a test
+// looks at the few sides of one band: the limit is tested against every
+// triangle of the surface.
 class PolygonIndex {
 public:
-    explicit PolygonIndex(std::vector<PolygonVertex> polygon) : polygon_(std::move(polygon))
+    struct Side {
+        PolygonVertex a, b;
+    };
+
+    // The sides of a polyline as drawn: no side back from the last vertex to
+    // the first is implied, as the trimming implies none.
+    static PolygonIndex polyline(const std::vector<PolygonVertex>& vertices)
     {
-        const std::size_t n = polygon_.size();
-        if (n < 3)
+        std::vector<Side> sides;
+        for (std::size_t i = 0; i + 1 < vertices.size(); ++i)
+            sides.push_back({vertices[i], vertices[i + 1]});
+        return PolygonIndex(std::move(sides), vertices);
+    }
+    // A ring, closed from the last vertex back to the first.
+    static PolygonIndex ring(const std::vector<PolygonVertex>& vertices)
+    {
+        std::vector<Side> sides;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            sides.push_back({vertices[i], vertices[(i + 1) % vertices.size()]});
+        return PolygonIndex(std::move(sides), vertices);
+    }
+
+    PolygonIndex(std::vector<Side> sides, std::vector<PolygonVertex> corners)
+        : sides_(std::move(sides)), corners_(std::move(corners))
+    {
+        if (sides_.empty())
             return;
-        minY_ = maxY_ = polygon_[0].Y;
-        minX_ = maxX_ = polygon_[0].X;
-        for (const PolygonVertex& p : polygon_) {
-            minY_ = std::min(minY_, p.Y);
-            maxY_ = std::max(maxY_, p.Y);
-            minX_ = std::min(minX_, p.X);
-            maxX_ = std::max(maxX_, p.X);
-        }
+        minY_ = maxY_ = sides_[0].a.Y;
+        minX_ = maxX_ = sides_[0].a.X;
+        for (const Side& s : sides_)
+            for (const PolygonVertex& p : {s.a, s.b}) {
+                minY_ = std::min(minY_, p.Y);
+                maxY_ = std::max(maxY_, p.Y);
+                minX_ = std::min(minX_, p.X);
+                maxX_ = std::max(maxX_, p.X);
+            }
+        const std::size_t n = sides_.size();
         bands_ = static_cast<std::int32_t>(std::min<std::size_t>(n, 65536));
         height_ = std::max((maxY_ - minY_) / bands_, 1e-9L);
         start_.assign(static_cast<std::size_t>(bands_) + 1, 0);
         const auto forBands = [&](std::size_t i, auto f) {
-            const PolygonVertex &a = polygon_[i], &b = polygon_[(i + 1) % n];
-            const std::int32_t b0 = band(std::min(a.Y, b.Y) - kOnEdge);
-            const std::int32_t b1 = band(std::max(a.Y, b.Y) + kOnEdge);
+            const Side& s = sides_[i];
+            const std::int32_t b0 = band(std::min(s.a.Y, s.b.Y) - kOnEdge);
+            const std::int32_t b1 = band(std::max(s.a.Y, s.b.Y) + kOnEdge);
             for (std::int32_t k = b0; k <= b1; ++k)
                 f(k);
         };
@@ -337,25 +361,32 @@ public:
             forBands(i, [&](std::int32_t k) { edges_[fill[k]++] = static_cast<std::int32_t>(i); });
     }
 
-    bool empty() const { return polygon_.size() < 3; }
-    const std::vector<PolygonVertex>& vertices() const { return polygon_; }
+    bool empty() const { return sides_.empty(); }
+    const std::vector<PolygonVertex>& vertices() const { return corners_; }
+    const std::vector<Side>& sides() const { return sides_; }
+    Grid::Box box() const
+    {
+        return {static_cast<double>(minX_), static_cast<double>(minY_), static_cast<double>(maxX_),
+                static_cast<double>(maxY_)};
+    }
     bool inBox(long double x, long double y) const
     {
         return x >= minX_ - kOnEdge && x <= maxX_ + kOnEdge && y >= minY_ - kOnEdge &&
                y <= maxY_ + kOnEdge;
     }
 
-    // The crossing-number test.
+    // The crossing-number test, along the horizontal to the left of the
+    // point: where the sides do not close, that is the side the trimming
+    // counts on.
     bool inside(long double x, long double y) const
     {
         if (empty() || y < minY_ || y > maxY_)
             return false;
         bool in = false;
-        const std::size_t n = polygon_.size();
         const std::int32_t k = band(y);
         for (std::int32_t e = start_[k]; e < start_[k + 1]; ++e) {
-            const PolygonVertex &a = polygon_[edges_[e]], &b = polygon_[(edges_[e] + 1) % n];
-            if ((a.Y > y) != (b.Y > y) && x < (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X)
+            const PolygonVertex &a = sides_[edges_[e]].a, &b = sides_[edges_[e]].b;
+            if ((a.Y > y) != (b.Y > y) && x > (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X)
                 in = !in;
         }
         return in;
@@ -364,10 +395,9 @@ public:
     {
         if (empty() || !inBox(x, y))
             return false;
-        const std::size_t n = polygon_.size();
         const std::int32_t k = band(y);
         for (std::int32_t e = start_[k]; e < start_[k + 1]; ++e) {
-            const PolygonVertex &a = polygon_[edges_[e]], &b = polygon_[(edges_[e] + 1) % n];
+            const PolygonVertex &a = sides_[edges_[e]].a, &b = sides_[edges_[e]].b;
             if (distanceToSegment(a.X, a.Y, b.X, b.Y, x, y) < kOnEdge)
                 return true;
         }
@@ -382,28 +412,51 @@ private:
         return static_cast<std::int32_t>(std::clamp(k, 0.0L, static_cast<long double>(bands_ - 1)));
     }
 
-    std::vector<PolygonVertex> polygon_;
+    std::vector<Side> sides_;
+    std::vector<PolygonVertex> corners_;
     long double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, height_ = 1;
     std::int32_t bands_ = 1;
     std::vector<std::int32_t> start_, edges_;
 };
 
-// Whether a polygon edge crosses the triangle or a polygon vertex lies inside it.
-bool straddles(const std::vector<PolygonVertex>& polygon, Point a, Point b, Point c)
+// Whether a polygon side crosses the triangle or a polygon vertex lies inside it.
+bool straddles(const PolygonIndex& polygon, Point a, Point b, Point c)
 {
-    const std::size_t n = polygon.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point p{static_cast<double>(polygon[i].X), static_cast<double>(polygon[i].Y)};
-        const Point q{static_cast<double>(polygon[(i + 1) % n].X),
-                      static_cast<double>(polygon[(i + 1) % n].Y)};
+    for (const PolygonIndex::Side& side : polygon.sides()) {
+        const Point p{static_cast<double>(side.a.X), static_cast<double>(side.a.Y)};
+        const Point q{static_cast<double>(side.b.X), static_cast<double>(side.b.Y)};
         if (segmentsMeet(p, q, a, b) || segmentsMeet(p, q, b, c) || segmentsMeet(p, q, c, a))
             return true;
-        if (orient2d(a.x, a.y, b.x, b.y, p.x, p.y) < 0 &&
-            orient2d(b.x, b.y, c.x, c.y, p.x, p.y) < 0 &&
-            orient2d(c.x, c.y, a.x, a.y, p.x, p.y) < 0)
-            return true;
+        for (const Point& v : {p, q})
+            if (orient2d(a.x, a.y, b.x, b.y, v.x, v.y) < 0 &&
+                orient2d(b.x, b.y, c.x, c.y, v.x, v.y) < 0 &&
+                orient2d(c.x, c.y, a.x, a.y, v.x, v.y) < 0)
+                return true;
     }
     return false;
+}
+
+// Whether segment p-q passes through the inside of the clockwise triangle
+// a, b, c. A segment and a triangle's inside are apart exactly when the line
+// of one of the four sides keeps them apart (both convex): both ends on or
+// beyond a triangle side, or all three corners on one side of the segment's
+// line.
+bool passesThrough(Point p, Point q, Point a, Point b, Point c)
+{
+    const Point corners[3] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const Point u = corners[k], v = corners[(k + 1) % 3];
+        if (orient2d(u.x, u.y, v.x, v.y, p.x, p.y) >= 0 &&
+            orient2d(u.x, u.y, v.x, v.y, q.x, q.y) >= 0)
+            return false;
+    }
+    int left = 0, right = 0;
+    for (const Point& v : corners) {
+        const double turn = orient2d(p.x, p.y, q.x, q.y, v.x, v.y);
+        left += turn > 0;
+        right += turn < 0;
+    }
+    return left > 0 && right > 0;
 }
 
 // Counts the failures of one check and keeps the first place.
@@ -655,17 +708,145 @@ void ResultCheck::checkSurface(const Program& program)
     lines_.push_back(
         lineOf("triângulos sem sobreposição", overlaps, "", "pontos com sobreposição"));
 
-    std::optional<PolygonIndex> limit;
+    // Constraint pieces as the program left them in Linhas: with break lines
+    // these are the sides it forced in and trimmed along, so the surface is
+    // held to them rather than to the files.
+    const bool piecesDecide = store.EnforceLines && !program.AutoMode;
+    struct Piece {
+        std::int32_t a, b, owner;
+        bool ignored, unenforced, chain;
+    };
+    std::vector<Piece> pieces;
+    if (piecesDecide) {
+        std::vector<std::uint8_t> unenforced(static_cast<std::size_t>(store.NextLine) + 1, 0);
+        for (const std::int32_t s : store.LineOutcome.Unenforced)
+            if (s > 0 && s < store.NextLine)
+                unenforced[s] = 1;
+        // A segment end that is no corner of the surface but lies within a
+        // tenth of a millimetre of one (a point the triangulation left out as
+        // a duplicate of it) is that corner, as the triangulation takes it.
+        std::vector<std::pair<double, std::int32_t>> cornersByX; // made when first needed
+        const auto onSurface = [&](std::int32_t p) {
+            if (edges.begin(p) != edges.end(p))
+                return p;
+            if (cornersByX.empty()) {
+                for (std::int32_t v = 1; v < store.NextPoint; ++v)
+                    if (edges.begin(v) != edges.end(v))
+                        cornersByX.emplace_back(V[v].X, v);
+                std::sort(cornersByX.begin(), cornersByX.end());
+            }
+            std::int32_t best = p;
+            double nearest = kSamePoint;
+            for (auto it = std::lower_bound(cornersByX.begin(), cornersByX.end(),
+                                            std::make_pair(V[p].X - kSamePoint, 0));
+                 it != cornersByX.end() && it->first <= V[p].X + kSamePoint; ++it) {
+                const double d =
+                    std::max(std::fabs(it->first - V[p].X), std::fabs(V[it->second].Y - V[p].Y));
+                if (d < nearest) {
+                    nearest = d;
+                    best = it->second;
+                }
+            }
+            return best;
+        };
+        // Whether a-b is a chain of surface edges: from a, each step to the
+        // nearest neighbour lying exactly on the segment ahead, until b.
+        const auto chain = [&](std::int32_t a, std::int32_t b) {
+            const bool alongX = std::fabs(V[b].X - V[a].X) >= std::fabs(V[b].Y - V[a].Y);
+            const auto along = [&](std::int32_t p) { return alongX ? V[p].X : V[p].Y; };
+            const double end = along(b);
+            const double direction = end > along(a) ? 1 : -1;
+            for (std::int32_t at = a; at != b;) {
+                std::int32_t next = 0;
+                const auto consider = [&](std::int32_t p) {
+                    if (next == b || p == b) {
+                        next = b;
+                        return;
+                    }
+                    if (orient2d(V[a].X, V[a].Y, V[b].X, V[b].Y, V[p].X, V[p].Y) != 0)
+                        return;
+                    // Strictly ahead of `at` and short of b: every step gets nearer.
+                    const double u = along(p);
+                    if ((u - along(at)) * direction > 0 && (end - u) * direction > 0 &&
+                        (next == 0 || (along(next) - u) * direction > 0))
+                        next = p;
+                };
+                for (std::int64_t i = edges.begin(at); i < edges.end(at); ++i) {
+                    consider(edges.entry(i).to);
+                    consider(edges.entry(i).third);
+                }
+                if (next == 0)
+                    return false;
+                at = next;
+            }
+            return true;
+        };
+        for (std::int32_t s = 1; s < store.NextLine; ++s) {
+            const TLinha& line = store.Linhas[s];
+            if (line.V1 <= 0 || line.V2 <= 0 || line.V1 == line.V2)
+                continue;
+            const std::int32_t a = onSurface(line.V1), b = onSurface(line.V2);
+            if (a == b)
+                continue;
+            Piece piece{a, b, line.Owner, line.Ignore != 0, unenforced[s] != 0, false};
+            if (!piece.ignored && !piece.unenforced)
+                piece.chain = chain(a, b);
+            pieces.push_back(piece);
+        }
+    }
+
+    // The polygons the surface is held to. With break lines, a polygon whose
+    // pieces close (every point the end of an even number of them, Ignored
+    // ones too, as sides drawn there and back cancel) encloses what its
+    // pieces enclose: the crossing number of an unordered set of sides is the
+    // same along any ray. A polygon that does not close is trimmed triangle
+    // by triangle as the file draws it, and judged so.
+    std::optional<PolygonIndex> limit, limitSides;
     std::vector<PolygonIndex> exclusions;
+    std::vector<std::optional<PolygonIndex>> exclusionSides;
     if (!program.AutoMode) {
         if (program.Settings.UseLimit)
             if (auto polygon = ReadLimitPolygon(store, program.folder.file(files::kLimit));
                 polygon.size() >= 3)
-                limit.emplace(std::move(polygon));
+                limit.emplace(PolygonIndex::polyline(polygon));
         if (program.Settings.UseExclusionAreas)
-            for (auto& polygon :
+            for (const auto& polygon :
                  ReadExclusionPolygons(store, program.folder.file(files::kExclusionAreas)))
-                exclusions.emplace_back(std::move(polygon));
+                exclusions.push_back(PolygonIndex::polyline(polygon));
+    }
+    exclusionSides.resize(exclusions.size());
+    if (piecesDecide) {
+        std::vector<std::vector<std::int32_t>> byOwner(
+            ExclusionOwner(static_cast<std::int32_t>(exclusions.size())) + 1);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (pieces[i].owner > kBreakLineOwner &&
+                static_cast<std::size_t>(pieces[i].owner) < byOwner.size())
+                byOwner[static_cast<std::size_t>(pieces[i].owner)].push_back(
+                    static_cast<std::int32_t>(i));
+        const auto closedSides = [&](std::int32_t owner) -> std::optional<PolygonIndex> {
+            std::vector<PolygonIndex::Side> sides;
+            std::vector<std::int32_t> ends;
+            for (const std::int32_t i : byOwner[static_cast<std::size_t>(owner)]) {
+                const Piece& p = pieces[static_cast<std::size_t>(i)];
+                sides.push_back({{V[p.a].X, V[p.a].Y}, {V[p.b].X, V[p.b].Y}});
+                ends.push_back(p.a);
+                ends.push_back(p.b);
+            }
+            if (sides.empty())
+                return std::nullopt;
+            std::sort(ends.begin(), ends.end());
+            for (std::size_t i = 0, j = 0; i < ends.size(); i = j) {
+                while (j < ends.size() && ends[j] == ends[i])
+                    ++j;
+                if ((j - i) % 2 != 0)
+                    return std::nullopt;
+            }
+            return PolygonIndex(std::move(sides), {});
+        };
+        if (limit)
+            limitSides = closedSides(kLimitOwner);
+        for (std::size_t k = 0; k < exclusions.size(); ++k)
+            exclusionSides[k] = closedSides(ExclusionOwner(static_cast<std::int32_t>(k) + 1));
     }
 
     // Holes: border loops that turn against the triangles.
@@ -713,7 +894,7 @@ void ResultCheck::checkSurface(const Program& program)
             std::vector<PolygonVertex> ring;
             for (const std::int32_t p : loop)
                 ring.push_back({V[p].X, V[p].Y});
-            const PolygonIndex hole(std::move(ring));
+            const PolygonIndex hole = PolygonIndex::ring(ring);
             for (const PolygonIndex& area2 : exclusions)
                 for (const PolygonVertex& corner : area2.vertices())
                     if (hole.inside(corner.X, corner.Y))
@@ -729,120 +910,128 @@ void ResultCheck::checkSurface(const Program& program)
                                 "buracos sem área de exclusão, limite ou lado longo"));
     }
 
-    // Break-line segments forced in: edges, or outside the surface.
-    if (store.EnforceLines && !program.AutoMode) {
-        std::vector<std::uint8_t> unenforced(static_cast<std::size_t>(store.NextLine) + 1, 0);
-        for (const std::int32_t s : store.LineOutcome.Unenforced)
-            if (s > 0 && s < store.NextLine)
-                unenforced[s] = 1;
-        Tally crossed;
-        std::int64_t forced = 0;
-        // Whether from -> to runs strictly inside a triangle corner at `from`,
-        // rather than through the corner's other ends: a side passing within
-        // a tenth of a millimetre of a point passes through it, as the
-        // triangulation takes points that near.
-        const auto entersTriangle = [&](std::int32_t from, std::int32_t to) {
-            const auto through = [&](std::int32_t p) {
-                return distanceToSegment(V[from].X, V[from].Y, V[to].X, V[to].Y, V[p].X, V[p].Y) <
-                       kSamePoint;
-            };
-            for (std::int64_t i = edges.begin(from); i < edges.end(from); ++i) {
-                const std::int32_t b = edges.entry(i).to, c = edges.entry(i).third;
-                // Clockwise from, b, c: inside when `to` is right of from->b and left of from->c.
-                if (orient2d(V[from].X, V[from].Y, V[b].X, V[b].Y, V[to].X, V[to].Y) < 0 &&
-                    orient2d(V[from].X, V[from].Y, V[c].X, V[c].Y, V[to].X, V[to].Y) > 0 &&
-                    !through(b) && !through(c))
-                    return true;
-            }
-            return false;
-        };
-        // A segment end that is no corner of the surface but lies within a
-        // tenth of a millimetre of one (a point the triangulation left out as
-        // a duplicate of it) is that corner, as the triangulation takes it.
-        std::vector<std::pair<double, std::int32_t>> cornersByX; // made when first needed
-        const auto onSurface = [&](std::int32_t p) {
-            if (edges.begin(p) != edges.end(p))
-                return p;
-            if (cornersByX.empty()) {
-                for (std::int32_t v = 1; v < store.NextPoint; ++v)
-                    if (edges.begin(v) != edges.end(v))
-                        cornersByX.emplace_back(V[v].X, v);
-                std::sort(cornersByX.begin(), cornersByX.end());
-            }
-            std::int32_t best = p;
-            double nearest = kSamePoint;
-            for (auto it = std::lower_bound(cornersByX.begin(), cornersByX.end(),
-                                            std::make_pair(V[p].X - kSamePoint, 0));
-                 it != cornersByX.end() && it->first <= V[p].X + kSamePoint; ++it) {
-                const double d =
-                    std::max(std::fabs(it->first - V[p].X), std::fabs(V[it->second].Y - V[p].Y));
-                if (d < nearest) {
-                    nearest = d;
-                    best = it->second;
-                }
-            }
-            return best;
-        };
-        for (std::int32_t s = 1; s < store.NextLine; ++s) {
-            const TLinha& line = store.Linhas[s];
-            if (line.Ignore || line.V1 <= 0 || line.V2 <= 0 || line.V1 == line.V2)
-                continue;
-            const std::int32_t a = onSurface(line.V1), b = onSurface(line.V2);
-            if (a == b)
-                continue;
-            ++forced;
-            if (unenforced[s]) { // it could not be forced in: the surface ignores it
-                crossed.add(place(program, V[a].X, V[a].Y));
-                continue;
-            }
-            if (edges.find(a, b) >= 0 || edges.find(b, a) >= 0)
-                continue;
-            if (entersTriangle(a, b) || entersTriangle(b, a))
-                crossed.add(place(program, V[a].X, V[a].Y));
+    // One pass over the triangles: the pieces that pass through a triangle's
+    // inside, and the triangles outside the limit or inside an exclusion area.
+    const auto isExclusion = [&](std::int32_t owner) {
+        return owner > kLimitOwner &&
+               static_cast<std::size_t>(owner - kLimitOwner) <= exclusions.size();
+    };
+    // A piece that is no chain of edges is missing where it passes through a
+    // triangle; where it passes through none, it runs where the surface was
+    // trimmed away or never reached (along edges wherever it meets the surface).
+    const auto unsettled = [](const Piece& p) { return !p.ignored && !p.unenforced && !p.chain; };
+    std::vector<std::int32_t> watched; // pieces, by their grid item
+    std::vector<Grid::Box> watchedBoxes;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if (unsettled(p) || (p.owner == kLimitOwner && limit) || isExclusion(p.owner)) {
+            watched.push_back(static_cast<std::int32_t>(i));
+            watchedBoxes.push_back(boxOf(pt(p.a), pt(p.b)));
         }
-        lines_.push_back(lineOf("linhas de quebra como arestas", crossed,
-                                std::to_string(forced) + " segmentos",
-                                "segmentos não são arestas"));
     }
+    const Grid watchedGrid(watchedBoxes);
+    std::vector<Grid::Box> areaBoxes;
+    for (std::size_t k = 0; k < exclusions.size(); ++k)
+        areaBoxes.push_back(exclusionSides[k] ? exclusionSides[k]->box() : exclusions[k].box());
+    const Grid areas(areaBoxes);
+    struct Findings {
+        Tally outside, inside;
+        std::vector<std::uint8_t> passed; // per piece
+    };
+    Findings found[2];
+    inTwoHalves(
+        0, static_cast<std::int64_t>(triangles_.size()),
+        [&](std::int64_t from, std::int64_t to, int half) {
+            Findings& f = found[half];
+            f.passed.assign(pieces.size(), 0);
+            for (auto i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i) {
+                const CheckedTriangle& t = triangles_[i];
+                const Point a = pt(t.a), b = pt(t.b), c = pt(t.c);
+                const Centre m = centreOf(V, t);
+                bool cutByLimit = false, cutByExclusion = false;
+                if (!watched.empty()) {
+                    const Grid::Box box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                                        std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y})};
+                    watchedGrid.forCells(box, [&](std::size_t cell) {
+                        watchedGrid.forItemsIn(cell, [&](std::int32_t k) {
+                            const Grid::Box& w = watchedBoxes[static_cast<std::size_t>(k)];
+                            if (w.maxX < box.minX || w.minX > box.maxX || w.maxY < box.minY ||
+                                w.minY > box.maxY)
+                                return;
+                            const auto index =
+                                static_cast<std::size_t>(watched[static_cast<std::size_t>(k)]);
+                            const Piece& p = pieces[index];
+                            const bool limitSide = p.owner == kLimitOwner && limit;
+                            const bool exclusionSide = isExclusion(p.owner);
+                            if (!(unsettled(p) && !f.passed[index]) &&
+                                !(limitSide && !cutByLimit) && !(exclusionSide && !cutByExclusion))
+                                return;
+                            if (!passesThrough(pt(p.a), pt(p.b), a, b, c))
+                                return;
+                            f.passed[index] = 1;
+                            cutByLimit = cutByLimit || limitSide;
+                            cutByExclusion = cutByExclusion || exclusionSide;
+                        });
+                    });
+                }
+                // A side through a triangle's inside is never excused with break
+                // lines: the sides are edges there. Without them the surface
+                // cannot follow the sides, and a triangle they cross is let be.
+                if (limit) {
+                    const bool out = cutByLimit || (limitSides ? !limitSides->inside(m.x, m.y)
+                                                               : !limit->inside(m.x, m.y) &&
+                                                                     !straddles(*limit, a, b, c));
+                    if (out)
+                        f.outside.add(place(program, m.x, m.y));
+                }
+                bool in = cutByExclusion;
+                areas.forItemsAt(static_cast<double>(m.x), static_cast<double>(m.y),
+                                 [&](std::int32_t k) {
+                                     const auto area = static_cast<std::size_t>(k);
+                                     if (in)
+                                         return;
+                                     if (exclusionSides[area])
+                                         in = exclusionSides[area]->inside(m.x, m.y);
+                                     else
+                                         in = exclusions[area].inside(m.x, m.y) &&
+                                              !exclusions[area].nearEdge(m.x, m.y) &&
+                                              !straddles(exclusions[area], a, b, c);
+                                 });
+                if (in)
+                    f.inside.add(place(program, m.x, m.y));
+            }
+        });
 
-    // Nothing outside the limit, nothing inside an exclusion area: judged at
-    // a point inside each triangle, unless a polygon side runs through the
-    // triangle (where the sides are not edges, the surface cannot follow them).
-    if (limit) {
-        Tally outside;
-        for (const CheckedTriangle& t : triangles_) {
-            const Centre m = centreOf(V, t);
-            if (!limit->inside(m.x, m.y) &&
-                !straddles(limit->vertices(), pt(t.a), pt(t.b), pt(t.c)))
-                outside.add(place(program, m.x, m.y));
+    // Break-line segments (and the polygons' sides) forced in: chains of
+    // edges, or outside the surface.
+    if (piecesDecide) {
+        Tally crossed;
+        std::int64_t forced = 0, offSurface = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const Piece& p = pieces[i];
+            if (p.ignored || p.chain)
+                continue;
+            if (p.unenforced || found[0].passed[i] || found[1].passed[i])
+                crossed.add(place(program, V[p.a].X, V[p.a].Y));
+            else
+                ++offSurface;
         }
+        for (const Piece& p : pieces)
+            forced += !p.ignored;
+        lines_.push_back(lineOf(
+            "linhas de quebra como arestas", crossed,
+            std::to_string(forced) + (forced == 1 ? " segmento" : " segmentos") +
+                (offSurface > 0 ? ", " + std::to_string(offSurface) + " fora da superfície" : ""),
+            "segmentos não são arestas"));
+    }
+    if (limit) {
+        Tally outside = found[0].outside;
+        outside.add(found[1].outside);
         lines_.push_back(lineOf("nada fora do limite", outside, "", "triângulos fora do limite"));
     }
     if (!exclusions.empty()) {
-        std::vector<Grid::Box> boxes;
-        for (const PolygonIndex& area2 : exclusions) {
-            Grid::Box box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                          -std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
-            for (const PolygonVertex& p : area2.vertices()) {
-                box.minX = std::min(box.minX, static_cast<double>(p.X));
-                box.minY = std::min(box.minY, static_cast<double>(p.Y));
-                box.maxX = std::max(box.maxX, static_cast<double>(p.X));
-                box.maxY = std::max(box.maxY, static_cast<double>(p.Y));
-            }
-            boxes.push_back(box);
-        }
-        const Grid areas(boxes);
-        Tally inside;
-        for (const CheckedTriangle& t : triangles_) {
-            const Centre m = centreOf(V, t);
-            areas.forItemsAt(static_cast<double>(m.x), static_cast<double>(m.y),
-                             [&](std::int32_t k) {
-                                 const PolygonIndex& area2 = exclusions[k];
-                                 if (area2.inside(m.x, m.y) && !area2.nearEdge(m.x, m.y) &&
-                                     !straddles(area2.vertices(), pt(t.a), pt(t.b), pt(t.c)))
-                                     inside.add(place(program, m.x, m.y));
-                             });
-        }
+        Tally inside = found[0].inside;
+        inside.add(found[1].inside);
         lines_.push_back(lineOf("nada dentro das áreas de exclusão", inside,
                                 std::to_string(exclusions.size()) +
                                     (exclusions.size() == 1 ? " área" : " áreas"),

@@ -10,13 +10,18 @@
 // every point the triangles' corners follow each other without overlapping,
 // and the border edges never cross); every hole inside the surface is
 // explained by an exclusion area, the limit or a side longer than
-// "Dist. Máxima:"; every break-line segment that was forced in is an edge or
-// runs outside the surface; no triangle lies outside the limit or inside an
-// exclusion area. The curves: every point of every curve lies on the surface
-// at its level; no two curves cross, of one level or of two; each curve is
-// closed or ends on the surface's border. Splines are evaluated as a CAD
-// draws them for their crossings and their ends; their level is checked at
-// the traced or simplified points they are made from.
+// "Dist. Máxima:"; every constraint piece forced in (break lines and, with
+// break lines, the limit's and exclusion areas' sides, as Linhas holds them)
+// is a chain of edges along its whole length, or runs where no triangle is;
+// no triangle lies outside the limit or inside an exclusion area. With break
+// lines those polygons are the pieces forced in, and a side through a
+// triangle is a fault; without, they are read from their files and trimmed
+// triangle by triangle, so a triangle a side crosses is let be. The curves:
+// every point of every curve lies on the surface at its level; no two curves
+// cross, of one level or of two; each curve is closed or ends on the
+// surface's border. Splines are evaluated as a CAD draws them for their
+// crossings and their ends; their level is checked at the traced or
+// simplified points they are made from.
 #pragma once
 
 #include "contour/curves.h"

@@ -31,14 +31,49 @@ struct Grid4 : test::ProgramFixture {
             }
     }
     static int point(int x, int y) { return 1 + y * 4 + x; }
-    // A break-line segment forced in between points a and b.
-    void line(int a, int b)
+    // A constraint piece forced in between points a and b.
+    void line(int a, int b, std::int32_t owner = kBreakLineOwner)
     {
         TDelaunay& s = program->store;
         s.EnforceLines = true;
         s.AddLine(s.Vertex[a].X, s.Vertex[a].Y, s.Vertex[b].X, s.Vertex[b].Y);
         s.Linhas[s.NextLine - 1].V1 = a;
         s.Linhas[s.NextLine - 1].V2 = b;
+        s.Linhas[s.NextLine - 1].Owner = owner;
+    }
+    // A polygon through grid points, drawn in dtm.arr (kLimitOwner) or as the
+    // one area of dtm.exc, and switched on; `forced`: its sides are pieces
+    // forced in too, whole, as with break lines.
+    void polygon(std::int32_t owner, const std::vector<std::pair<int, int>>& corners,
+                 bool forced = true)
+    {
+        std::string text = std::to_string(corners.size()) + "\n";
+        for (const auto& [x, y] : corners)
+            text += std::to_string(x) + "\n" + std::to_string(y) + "\n";
+        suite.write(owner == kLimitOwner ? "dtm.arr" : "dtm.exc", text);
+        (owner == kLimitOwner ? program->Settings.UseLimit : program->Settings.UseExclusionAreas) =
+            true;
+        for (std::size_t i = 0; forced && i + 1 < corners.size(); ++i)
+            line(point(corners[i].first, corners[i].second),
+                 point(corners[i + 1].first, corners[i + 1].second), owner);
+    }
+    // Takes out the triangles whose centre `out` holds for, as a trimming would.
+    void trim(const std::function<bool(double x, double y)>& out)
+    {
+        TDelaunay& s = program->store;
+        for (int t = 1; t <= s.TriangleCount; ++t) {
+            const TTriangle& tri = s.Triangle[t];
+            const TVertex &a = s.Vertex[tri.P1], &b = s.Vertex[tri.P2], &c = s.Vertex[tri.P3];
+            if (out((a.X + b.X + c.X) / 3, (a.Y + b.Y + c.Y) / 3))
+                s.Triangle[t].Removed = 1;
+        }
+    }
+    // Cell (1, 1) cut along its other diagonal, (1, 1) to (2, 2).
+    void flipMiddleCell()
+    {
+        TDelaunay& s = program->store;
+        s.Triangle[9] = {point(1, 1), point(1, 2), point(2, 2), 0};
+        s.Triangle[10] = {point(1, 1), point(2, 2), point(2, 1), 0};
     }
     void add(int a, int b, int c)
     {
@@ -107,12 +142,21 @@ TEST(ResultCheck, FindsEachFaultOfTheSurface)
              g.line(Grid4::point(1, 0), s.NextPoint - 1);
          },
          {}},
-        {"a break line along two diagonals, through a corner moved by 0.05 mm",
+        // Pieces are split at points within 0.1 mm of them before they are
+        // forced in: a piece that passes one by is held to it exactly.
+        {"a break line along two diagonals, split at a corner moved by 0.05 mm",
+         [](Grid4& g) {
+             g.program->store.Vertex[Grid4::point(1, 1)].X += 5e-5;
+             g.line(Grid4::point(2, 0), Grid4::point(1, 1));
+             g.line(Grid4::point(1, 1), Grid4::point(0, 2));
+         },
+         {}},
+        {"a break line along two diagonals, unsplit past a corner moved by 0.05 mm",
          [](Grid4& g) {
              g.program->store.Vertex[Grid4::point(1, 1)].X += 5e-5;
              g.line(Grid4::point(2, 0), Grid4::point(0, 2));
          },
-         {}},
+         {"linhas de quebra como arestas"}},
         {"a break line along two diagonals, past a corner moved by a millimetre",
          [](Grid4& g) {
              g.program->store.Vertex[Grid4::point(1, 1)].X += 1e-3;
@@ -134,6 +178,115 @@ TEST(ResultCheck, FindsEachFaultOfTheSurface)
         check.checkSurface(*g.program);
         EXPECT_EQ(g.failures(check), c.failed) << c.name;
         EXPECT_EQ(check.failed(), !c.failed.empty()) << c.name;
+    }
+}
+
+// With break lines the limit and the exclusion areas are their pieces in
+// Linhas, forced in as edges: a side through a triangle is a fault wherever
+// it runs, and a piece is a chain of edges along its whole length unless it
+// runs where the surface was trimmed away.
+TEST(ResultCheck, HoldsTheSurfaceToTheSidesForcedIn)
+{
+    using P = std::vector<std::pair<int, int>>;
+    const P square{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+    // Its top side runs from (3, 3) to (0, 2), across the triangles of the top row.
+    const P slanted{{0, 0}, {3, 0}, {3, 3}, {0, 2}, {0, 0}};
+    const auto aboveSlant = [](double x, double y) { return y > 2 + x / 3; };
+    const P corner{{3, 0}, {0, 3}, {3, 3}, {3, 0}};
+    const auto inCorner = [](double x, double y) { return x + y > 3; };
+    const struct {
+        const char* name;
+        std::function<void(Grid4&)> spoil;
+        Names failed;
+        const char* breakLines; // the detail of the break-line check, when it passes
+    } cases[] = {
+        {"a square limit along grid points, trimmed to it",
+         [&](Grid4& g) {
+             g.polygon(kLimitOwner, square);
+             g.trim([](double x, double y) { return x > 2 || y > 2; });
+         },
+         {},
+         "4 segmentos"},
+        {"the square limit, untrimmed",
+         [&](Grid4& g) { g.polygon(kLimitOwner, square); },
+         {"nada fora do limite"},
+         ""},
+        {"a limit side through kept triangles",
+         [&](Grid4& g) {
+             g.polygon(kLimitOwner, slanted);
+             g.trim(aboveSlant);
+         },
+         {"linhas de quebra como arestas", "nada fora do limite"},
+         ""},
+        {"a break line whose middle is no edge",
+         [](Grid4& g) {
+             g.flipMiddleCell();
+             g.line(Grid4::point(3, 0), Grid4::point(0, 3));
+         },
+         {"linhas de quebra como arestas"},
+         ""},
+        {"an exclusion side whose middle is no edge",
+         [&](Grid4& g) {
+             g.flipMiddleCell();
+             g.polygon(ExclusionOwner(1), corner);
+             g.trim(inCorner);
+         },
+         {"linhas de quebra como arestas", "nada dentro das áreas de exclusão"},
+         ""},
+        {"an exclusion area trimmed along its sides",
+         [&](Grid4& g) {
+             g.polygon(ExclusionOwner(1), corner);
+             g.trim(inCorner);
+         },
+         {},
+         "3 segmentos, 2 fora da superfície"},
+        {"a break line on into the trimmed corner",
+         [](Grid4& g) {
+             g.trim([](double x, double y) { return x > 1 && y > 2; });
+             g.line(Grid4::point(3, 1), Grid4::point(1, 3));
+         },
+         {},
+         "1 segmento, 1 fora da superfície"},
+        {"a break line the engine could not force in",
+         [](Grid4& g) {
+             g.line(Grid4::point(1, 0), Grid4::point(0, 1));
+             g.program->store.LineOutcome.Unenforced = {1};
+         },
+         {"linhas de quebra como arestas"},
+         ""},
+        // Without break lines the trimming goes triangle by triangle, and a
+        // side may run through the triangles it keeps.
+        {"a limit side through kept triangles, without break lines",
+         [&](Grid4& g) {
+             g.polygon(kLimitOwner, slanted, false);
+             g.trim(aboveSlant);
+         },
+         {},
+         ""},
+        {"an open limit, which encloses nothing",
+         [](Grid4& g) {
+             g.polygon(kLimitOwner, P{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, false);
+         },
+         {"nada fora do limite"},
+         ""},
+        {"the limit closed",
+         [](Grid4& g) {
+             g.polygon(kLimitOwner, P{{0, 0}, {3, 0}, {3, 3}, {0, 3}, {0, 0}}, false);
+         },
+         {},
+         ""},
+    };
+    for (const auto& c : cases) {
+        Grid4 g;
+        c.spoil(g);
+        ResultCheck check;
+        check.checkSurface(*g.program);
+        EXPECT_EQ(g.failures(check), c.failed) << c.name;
+        for (const ResultCheck::Line& l : check.lines()) {
+            if (*c.breakLines && l.what == "linhas de quebra como arestas") {
+                EXPECT_EQ(l.detail, c.breakLines) << c.name;
+            }
+        }
     }
 }
 
