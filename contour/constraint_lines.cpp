@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 namespace dtm {
@@ -388,7 +389,16 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progres
         std::sort(byX.begin(), byX.end(), [](const Extent& l, const Extent& r) {
             return l.minX != r.minX ? l.minX < r.minX : l.segment < r.segment;
         });
-        const std::int32_t surveyEnd = store.NextPoint;
+        // Points added in this pass, by millimetre cell: many lines crossing
+        // many others make as many points.
+        std::unordered_map<std::uint64_t, std::vector<std::int32_t>> added;
+        const auto cellKey = [](long double x, long double y) {
+            return (static_cast<std::uint64_t>(
+                        static_cast<std::int64_t>(std::floor(x / kSamePoint)))
+                    << 32) ^
+                   static_cast<std::uint32_t>(
+                       static_cast<std::int64_t>(std::floor(y / kSamePoint)));
+        };
         for (std::size_t i = 0; i < byX.size(); ++i) {
             for (std::size_t j = i + 1; j < byX.size() && byX[j].minX <= byX[i].maxX; ++j) {
                 // The earlier segment first, so a crossing's elevation does not
@@ -429,14 +439,20 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progres
                 grid.nearSegment(static_cast<double>(x), static_cast<double>(y),
                                  static_cast<double>(x), static_cast<double>(y), kSamePoint,
                                  closer);
-                for (std::int32_t r = surveyEnd; r < store.NextPoint; ++r)
-                    closer(r);
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy)
+                        if (const auto cell =
+                                added.find(cellKey(x + dx * kSamePoint, y + dy * kSamePoint));
+                            cell != added.end())
+                            for (const std::int32_t r : cell->second)
+                                closer(r);
                 if (point == 0) {
                     store.ReservePoints(1);
                     store.AddPoint(static_cast<double>(x), static_cast<double>(y),
                                    static_cast<double>(z));
                     point = store.NextPoint - 1;
                     V[point].Added = 1;
+                    added[cellKey(x, y)].push_back(point);
                     ++report.AddedPoints;
                 }
                 cuts.push_back({ps, tp, point});
