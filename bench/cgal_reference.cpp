@@ -1,6 +1,8 @@
 // The reference the bench holds dtm-batch to: CGAL's constrained Delaunay
-// triangulation of a suite folder's points (dtm.dat) and break lines
-// (dtm.obg), read and built in one process, as a whole process is timed.
+// triangulation of a suite folder's points (dtm.dat), break lines (dtm.obg),
+// limit (dtm.arr) and exclusion areas (dtm.exc), read and built in one
+// process, as a whole process is timed. The polygons' vertices are taken as
+// drawn, not moved onto points: the work is the same.
 //
 //   dtm-cgal-reference FOLDER
 // prints "pontos N, segmentos S, triângulos T".
@@ -48,19 +50,31 @@ int main(int argc, char** argv)
     triangulation.insert(points.begin(), points.end());
 
     std::size_t segments = 0;
-    std::ifstream obg(folder + "/dtm.obg");
-    long count = 0;
-    while (obg >> count) {
-        Point previous;
-        for (long k = 0; k < count && obg >> e >> n; ++k) {
-            const Point p(e, n);
-            if (k > 0 && p != previous) {
-                triangulation.insert_constraint(previous, p);
+    const auto constrain = [&](const std::vector<Point>& polyline) {
+        for (std::size_t k = 1; k < polyline.size(); ++k)
+            if (polyline[k] != polyline[k - 1]) {
+                triangulation.insert_constraint(polyline[k - 1], polyline[k]);
                 ++segments;
             }
-            previous = p;
+    };
+    std::vector<Point> polyline;
+    for (const char* name : {"/dtm.obg", "/dtm.exc"}) {
+        std::ifstream file(folder + name);
+        long count = 0;
+        while (file >> count) {
+            polyline.clear();
+            for (long k = 0; k < count && file >> e >> n; ++k)
+                polyline.emplace_back(e, n);
+            constrain(polyline);
         }
     }
+    std::ifstream arr(folder + "/dtm.arr");
+    long count = 0;
+    polyline.clear();
+    if (arr >> count)
+        while (arr >> e >> n)
+            polyline.emplace_back(e, n);
+    constrain(polyline);
     std::printf("pontos %zu, segmentos %zu, triângulos %zu\n", points.size(), segments,
                 static_cast<std::size_t>(triangulation.number_of_faces()));
     return 0;

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Whole dtm-batch runs on generated surveys of three shapes (a 1200 m x 900 m
 # area, a road corridor 60 m x 20 km running north-south, a 1 m grid) at 10
-# thousand, 100 thousand and 1 million points, and on 40 thousand points with
-# 400 break-line segments and a 500-vertex limit. Each run prints its stage
+# thousand, 100 thousand and 1 million points, and with break lines (1 % of
+# the points chained into lines), a 9-vertex limit and a building at 40
+# thousand (area and strip) and 1 million points. Each run prints its stage
 # times (dtm-batch --tempos); beside it, when CGAL is installed (Debian
 # libcgal-dev), CGAL's constrained Delaunay triangulation of the same points
-# and break lines as a whole process, and the ratio.
+# and constraint lines as a whole process, and the ratio.
+# (--linhas-obrigatorias keeps break lines above 50 000 points.)
 #   usage: bench/time_batch.sh [SIZES...]   (default: 10000 100000 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +32,7 @@ run() { # shape, points, more dtm-make-survey options
     name=$shape${1:++lines}
     "$build/dtm-make-survey" --points "$n" --seed 1 --shape "$shape" "$@" --out "$work/$name-$n"
     /usr/bin/time -f '%e' -o "$work/time" "$build/dtm-batch" --quiet --tempos \
-        --folder "$work/$name-$n" >"$work/out"
+        --linhas-obrigatorias --folder "$work/$name-$n" >"$work/out"
     grep -q "^Num. Pontos: $n$" "$work/out" || { echo "wrong point count for $name"; cat "$work/out"; exit 1; }
     local secs peak cgal=- ratio=-
     secs=$(cat "$work/time")
@@ -50,9 +52,13 @@ for n in "${sizes[@]}"; do
         run "$shape" "$n"
     done
 done
-# Above 50 000 points the program simplifies and leaves break lines out, as
-# the window does: enforcement is measured below that.
-run area 40000 --breaklines 400 --limit-vertices 500
+# Break lines: 1 % of the points chained into lines, a limit of 9 long
+# sides and a building; above 50 000 points dtm-batch is told to keep them.
+run area 40000 --constraints --breaklines 400 --limit-vertices 9
+run strip 40000 --constraints --breaklines 400 --limit-vertices 9
+if [[ " ${sizes[*]} " == *" 1000000 "* ]]; then
+    run area 1000000 --constraints --breaklines 10000 --limit-vertices 9
+fi
 
 # The triangulation alone beside CGAL's Delaunay_triangulation_2 of the same
 # points, and the sweep the program used before (the tests' reference).

@@ -178,6 +178,14 @@ std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& s
     return polygons;
 }
 
+bool ConstraintRegions::prepare(const TDelaunay& store, Progress& progress)
+{
+    if (!sidesAreEdges_ || made_)
+        return true;
+    made_ = build(store, progress);
+    return made_;
+}
+
 bool ConstraintRegions::build(const TDelaunay& store, Progress& progress)
 {
     region_.clear();
@@ -202,8 +210,18 @@ bool ConstraintRegions::build(const TDelaunay& store, Progress& progress)
         else
             owners.insert(at, l.Owner);
     }
+    // Most sides have an end on no wall and need no look-up.
+    std::vector<std::uint8_t> onWall(static_cast<std::size_t>(std::max(store.NextPoint, 1)), 0);
+    for (const auto& [key, owners] : walls)
+        if (!owners.empty()) {
+            onWall[static_cast<std::size_t>(key >> 32)] = 1;
+            onWall[static_cast<std::size_t>(key & 0xffffffffu)] = 1;
+        }
     const auto wallOf = [&](std::int32_t t, int k) -> const std::vector<std::int32_t>* {
-        const auto w = walls.find(EdgeKey(mesh.corner(t, k), mesh.corner(t, k + 1)));
+        const std::int32_t a = mesh.corner(t, k), b = mesh.corner(t, k + 1);
+        if (!onWall[static_cast<std::size_t>(a)] || !onWall[static_cast<std::size_t>(b)])
+            return nullptr;
+        const auto w = walls.find(EdgeKey(a, b));
         return w == walls.end() || w->second.empty() ? nullptr : &w->second;
     };
     for (const auto& [key, owners] : walls)
@@ -303,7 +321,7 @@ bool ConstraintRegions::build(const TDelaunay& store, Progress& progress)
 
 bool ConstraintRegions::decides(std::int32_t owner) const
 {
-    return std::binary_search(walled_.begin(), walled_.end(), owner) &&
+    return made_ && std::binary_search(walled_.begin(), walled_.end(), owner) &&
            !std::binary_search(undecided_.begin(), undecided_.end(), owner);
 }
 
@@ -317,8 +335,14 @@ bool ConstraintRegions::inside(std::int32_t t, std::int32_t owner) const
     return std::binary_search(state.begin(), state.end(), owner);
 }
 
+void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
+{
+    ConstraintRegions triangleByTriangle;
+    ApplyContourLimit(store, file, progress, triangleByTriangle);
+}
+
 void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
-                       bool sidesAreEdges)
+                       ConstraintRegions& regions)
 {
     if (!std::filesystem::exists(file))
         return;
@@ -326,10 +350,9 @@ void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Prog
     const std::vector<PolygonVertex> polygon = ReadLimitPolygon(store, file);
     if (polygon.empty())
         return;
-    ConstraintRegions regions;
-    if (sidesAreEdges && !regions.build(store, progress))
+    if (!regions.prepare(store, progress))
         return;
-    const bool byEdges = sidesAreEdges && regions.decides(kLimitOwner);
+    const bool byEdges = regions.decides(kLimitOwner);
 
     progress.range(0, store.TriangleCount + 1);
     progress.position(0);
@@ -355,20 +378,24 @@ void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Prog
     }
 }
 
+void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
+{
+    ConstraintRegions triangleByTriangle;
+    ApplyExclusionAreas(store, file, progress, triangleByTriangle);
+}
+
 void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
-                         bool sidesAreEdges)
+                         ConstraintRegions& regions)
 {
     if (!std::filesystem::exists(file))
         return;
     progress.status("Processando Área de Exclusão . . .");
     const std::vector<std::vector<PolygonVertex>> polygons = ReadExclusionPolygons(store, file);
-    ConstraintRegions regions;
-    const bool edges = sidesAreEdges && !polygons.empty();
-    if (edges && !regions.build(store, progress))
+    if (!polygons.empty() && !regions.prepare(store, progress))
         return;
     for (std::size_t k = 0; k < polygons.size(); ++k) {
         const std::int32_t owner = ExclusionOwner(static_cast<std::int32_t>(k) + 1);
-        const bool byEdges = edges && regions.decides(owner);
+        const bool byEdges = regions.decides(owner);
         progress.position(0);
         for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
             if (t % kPollEvery == 0) {

@@ -70,43 +70,52 @@ std::vector<PolygonVertex> ReadLimitPolygon(const TDelaunay& store,
 std::vector<std::vector<PolygonVertex>> ReadExclusionPolygons(const TDelaunay& store,
                                                               const std::filesystem::path& file);
 
-// Removed := 1 on every surface triangle outside the limit polygon of `file`:
-// with `sidesAreEdges` (its sides are segments of Linhas owned by
-// kLimitOwner, forced in), the triangles its sides enclose are inside;
-// otherwise those whose incenter lies inside. Nothing when the file is missing
-// or holds fewer than 3 vertices. Stops where it is when `progress` polls
-// true. Throws IoError for a bad number or a vertex cut off by the end of the
-// file.
-void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
-                       bool sidesAreEdges = false);
-
-// Removed := 1 on every surface triangle inside an exclusion polygon of
-// `file`, polygon by polygon: with `sidesAreEdges`, the triangles the sides
-// of area k (owned by ExclusionOwner(k)) enclose; otherwise those whose three
-// corners each lie inside the polygon or on one of its edges (0.001) and
-// whose incenter is not outside it. A record of fewer than 3 vertices ends
-// the file; a count below 1 is refused with an IoError naming the line. After
-// a cancel the remaining polygons are read but mark nothing.
-void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
-                         bool sidesAreEdges = false);
-
 // Which polygons each triangle lies inside, as the polygon sides forced into
-// the surface enclose them.
+// the surface enclose them. Made once, on first use, for the limit and the
+// exclusion areas alike: the trimming changes Removed, not the triangles.
 class ConstraintRegions {
 public:
-    // Triangles 1..TriangleCount, Removed or not, and the sides in Linhas.
-    // False when `progress` asked to stop.
-    bool build(const TDelaunay& store, Progress& progress);
+    // Without `sidesAreEdges` nothing is decided by the sides.
+    explicit ConstraintRegions(bool sidesAreEdges = false) : sidesAreEdges_(sidesAreEdges) {}
+    // Made from triangles 1..TriangleCount, Removed or not, and the sides in
+    // Linhas, unless made already. False when `progress` asked to stop.
+    bool prepare(const TDelaunay& store, Progress& progress);
     // Whether the sides of `owner` are edges that enclose regions consistently.
     bool decides(std::int32_t owner) const;
     // Whether triangle t lies inside the polygon of `owner` (when it decides).
     bool inside(std::int32_t t, std::int32_t owner) const;
 
 private:
+    bool build(const TDelaunay& store, Progress& progress);
+
+    bool sidesAreEdges_ = false;
+    bool made_ = false;
     std::vector<std::int32_t> region_;             // per triangle, -1 = none
     std::vector<std::vector<std::int32_t>> state_; // per region: owners it lies inside
     std::vector<std::int32_t> walled_, undecided_; // owners with sides; owners with a contradiction
 };
+
+// Removed := 1 on every surface triangle outside the limit polygon of `file`:
+// where `regions` has its sides (segments of Linhas owned by kLimitOwner,
+// forced in) decide, the triangles its sides enclose are inside;
+// otherwise those whose incenter lies inside. Nothing when the file is missing
+// or holds fewer than 3 vertices. Stops where it is when `progress` polls
+// true. Throws IoError for a bad number or a vertex cut off by the end of the
+// file.
+void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
+                       ConstraintRegions& regions);
+void ApplyContourLimit(TDelaunay& store, const std::filesystem::path& file, Progress& progress);
+
+// Removed := 1 on every surface triangle inside an exclusion polygon of
+// `file`, polygon by polygon: where `regions` has the sides of area k (owned
+// by ExclusionOwner(k)) decide, the triangles they enclose; otherwise those whose three
+// corners each lie inside the polygon or on one of its edges (0.001) and
+// whose incenter is not outside it. A record of fewer than 3 vertices ends
+// the file; a count below 1 is refused with an IoError naming the line. After
+// a cancel the remaining polygons are read but mark nothing.
+void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress,
+                         ConstraintRegions& regions);
+void ApplyExclusionAreas(TDelaunay& store, const std::filesystem::path& file, Progress& progress);
 
 // The break-line option of the processing switches has no work of its own:
 // break lines are forced into the surface while triangulating.

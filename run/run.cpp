@@ -274,11 +274,13 @@ void PrepareSurface(Program& program)
                                  "nenhum triângulo, e não há superfície para as curvas de "
                                  "nível.");
     });
+    // With break lines the polygons' sides are edges, and the regions they
+    // enclose decide both steps.
+    ConstraintRegions regions(store.EnforceLines);
     if (settings.UseLimit && !program.Cancelled()) {
         {
             const StageClock clock(&program.Times, "Limite");
-            ApplyContourLimit(store, folder.file(files::kLimit), program.progress,
-                              store.EnforceLines);
+            ApplyContourLimit(store, folder.file(files::kLimit), program.progress, regions);
         }
         refuseAnEmptySurface(program, [&] {
             return program.StatusText(
@@ -290,7 +292,7 @@ void PrepareSurface(Program& program)
         {
             const StageClock clock(&program.Times, "Áreas de exclusão");
             ApplyExclusionAreas(store, folder.file(files::kExclusionAreas), program.progress,
-                                store.EnforceLines);
+                                regions);
         }
         refuseAnEmptySurface(program, [&] {
             return program.StatusText("As áreas de exclusão (%s) cobrem toda a superfície.",

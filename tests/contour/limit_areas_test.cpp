@@ -238,8 +238,9 @@ struct Forced {
         const long double x = store->OriginX, y = store->OriginY;
         store->Triangulate(progress);
         followOrigin(x, y);
-        ApplyContourLimit(*store, suite.path("dtm.arr"), progress, true);
-        ApplyExclusionAreas(*store, suite.path("dtm.exc"), progress, true);
+        ConstraintRegions regions(true);
+        ApplyContourLimit(*store, suite.path("dtm.arr"), progress, regions);
+        ApplyExclusionAreas(*store, suite.path("dtm.exc"), progress, regions);
     }
     static std::string file(const Ring& ring, bool counted)
     {
@@ -374,7 +375,7 @@ TEST(TrimmingAlongForcedSides, AnOpenLimitIsDecidedTriangleByTriangle)
     TDelaunay& plain = *byItself.store;
     for (std::int32_t t = 1; t <= plain.TriangleCount; ++t)
         plain.Triangle[t].Removed = 0;
-    ApplyContourLimit(plain, byItself.suite.path("dtm.arr"), byItself.progress, false);
+    ApplyContourLimit(plain, byItself.suite.path("dtm.arr"), byItself.progress);
     ASSERT_EQ(forced.store->TriangleCount, plain.TriangleCount);
     for (std::int32_t t = 1; t <= plain.TriangleCount; ++t)
         EXPECT_EQ(forced.store->Triangle[t].Removed, plain.Triangle[t].Removed) << t;
