@@ -318,6 +318,12 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progres
     if (store.NextLine <= 1 || store.NextPoint <= 1)
         return report;
     auto& V = store.Vertex;
+    // Points beyond what a surface holds are refused by the triangulation,
+    // which comes next; nothing here is measured in them.
+    for (std::int32_t p = 1; p < store.NextPoint; ++p)
+        if (!(std::fabs(store.OriginX + V[p].X) <= kLargestCoordinate &&
+              std::fabs(store.OriginY + V[p].Y) <= kLargestCoordinate))
+            return report;
 
     // Every vertex onto its nearest survey point, however far: the CAD side
     // hands over lines drawn on the points.
