@@ -9,13 +9,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <random>
+#include <string>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
+
+// The longest stretch between two looks at "Cancelar", which is how long the
+// window can take to answer it.
+class GapProgress final : public dtm::Progress {
+public:
+    void status(const std::string&) override { poll(); }
+    void range(int, int) override {}
+    void position(int) override {}
+    bool poll() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+        last = now;
+        return false;
+    }
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    double longest = 0;
+};
 
 struct Pt {
     double x, y;
@@ -96,7 +117,7 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
 {
     const Survey s = survey(state.range(0), state.range(1));
     std::int32_t triangles = 0;
-    double cavities = 0, unenforced = 0;
+    double cavities = 0, unenforced = 0, longestGap = 0;
     for (auto _ : state) {
         state.PauseTiming();
         dtm::TDelaunay store;
@@ -114,10 +135,11 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
             store.AddLine(pa.x, pa.y, pb.x, pb.y);
         }
         state.ResumeTiming();
-        dtm::NoProgress none;
+        GapProgress progress;
         // As a run does: the generator's few crossings become points of both.
-        dtm::PrepareConstraintLines(store, none);
-        store.Triangulate(none);
+        dtm::PrepareConstraintLines(store, progress);
+        store.Triangulate(progress);
+        longestGap = std::max(longestGap, progress.longest);
         triangles = store.TriangleCount;
         cavities = store.LineOutcome.Cavities;
         unenforced = static_cast<double>(store.LineOutcome.Unenforced.size());
@@ -125,6 +147,7 @@ void BM_TriangulateWithBreakLines(benchmark::State& state)
     state.counters["triangles"] = triangles;
     state.counters["cavities"] = cavities;
     state.counters["unenforced"] = unenforced;
+    state.counters["longest_gap_ms"] = longestGap * 1000;
     state.counters["peak_rss_MiB"] = peakMiB();
 }
 
