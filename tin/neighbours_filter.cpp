@@ -126,15 +126,16 @@ std::int32_t NearestPoint(const TDelaunay& store, double x, double y)
     return best;
 }
 
-std::int32_t NearestPointSortedByX(const TDelaunay& store, double x, double y)
+namespace {
+
+// On points sorted by X: the first point at or right of x, then outwards on
+// both sides; a point whose X alone is farther than the best distance cannot
+// be nearer, nor as near (the plane distance is never below the X distance).
+// Only points `takes` accepts count.
+template <class Takes>
+std::int32_t nearestSortedByX(const TDelaunay& store, double x, double y, const Takes& takes)
 {
-    const std::int32_t n = store.NextPoint - 1;
-    if (n < 1)
-        return 0;
-    // The first point at or right of x, then outwards on both sides: a point
-    // whose X alone is farther than the best distance cannot be nearer, nor
-    // as near (the plane distance is never below the X distance).
-    std::int32_t lo = 1, hi = n + 1;
+    std::int32_t lo = 1, hi = store.NextPoint;
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
         if (store.Vertex[mid].X < x)
@@ -145,17 +146,28 @@ std::int32_t NearestPointSortedByX(const TDelaunay& store, double x, double y)
     std::int32_t best = 0;
     double bestDistance = 1e99;
     const auto consider = [&](std::int32_t p) {
+        if (!takes(p))
+            return;
         const double d = std::hypot(store.Vertex[p].X - x, store.Vertex[p].Y - y);
         if (d < bestDistance || (d == bestDistance && p < best)) {
             bestDistance = d;
             best = p;
         }
     };
-    for (std::int32_t p = lo; p <= n && store.Vertex[p].X - x <= bestDistance; ++p)
+    for (std::int32_t p = lo; p < store.NextPoint && store.Vertex[p].X - x <= bestDistance; ++p)
         consider(p);
     for (std::int32_t p = lo - 1; p >= 1 && x - store.Vertex[p].X <= bestDistance; --p)
         consider(p);
     return best;
+}
+
+} // namespace
+
+std::int32_t NearestPointSortedByX(const TDelaunay& store, double x, double y)
+{
+    if (store.NextPoint <= 1)
+        return 0;
+    return nearestSortedByX(store, x, y, [](std::int32_t) { return true; });
 }
 
 bool PointsSpanAnArea(const TDelaunay& store)
@@ -226,34 +238,18 @@ bool PointsSortedByX(const TDelaunay& store)
 
 std::int32_t NearestSurveyPoint(const TDelaunay& store, double x, double y, bool sorted)
 {
+    const auto survey = [&](std::int32_t p) { return store.Vertex[p].Added == 0; };
+    if (sorted)
+        return nearestSortedByX(store, x, y, survey);
     std::int32_t best = 0;
     double bestDistance = 1e99;
-    const auto consider = [&](std::int32_t p) {
-        if (store.Vertex[p].Added != 0)
-            return;
+    for (std::int32_t p = 1; p < store.NextPoint; ++p) {
         const double d = std::hypot(store.Vertex[p].X - x, store.Vertex[p].Y - y);
-        if (d < bestDistance || (d == bestDistance && p < best)) {
+        if (survey(p) && d < bestDistance) {
             bestDistance = d;
             best = p;
         }
-    };
-    if (!sorted) {
-        for (std::int32_t p = 1; p < store.NextPoint; ++p)
-            consider(p);
-        return best;
     }
-    std::int32_t lo = 1, hi = store.NextPoint;
-    while (lo < hi) {
-        const std::int32_t mid = lo + (hi - lo) / 2;
-        if (store.Vertex[mid].X < x)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    for (std::int32_t p = lo; p < store.NextPoint && store.Vertex[p].X - x <= bestDistance; ++p)
-        consider(p);
-    for (std::int32_t p = lo - 1; p >= 1 && x - store.Vertex[p].X <= bestDistance; --p)
-        consider(p);
     return best;
 }
 
