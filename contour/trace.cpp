@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace dtm {
 namespace {
@@ -288,9 +289,22 @@ bool IsMasterLevel(long double level, long double masterInterval)
 
 namespace {
 
+// The edges of one level that lie on it and have been drawn: where both
+// triangles of such an edge rise above the level, each would draw it, and the
+// curve would run along it and back.
+using DrawnEdges = std::unordered_set<std::uint64_t>;
+
+std::uint64_t edgeKey(std::int32_t a, std::int32_t b)
+{
+    if (b < a)
+        std::swap(a, b);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 |
+           static_cast<std::uint32_t>(b);
+}
+
 // The piece of one triangle at the level, when it makes one.
 void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level, bool isLast,
-                 tSegmentos& pieces)
+                 tSegmentos& pieces, DrawnEdges& drawn)
 {
     const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
     if (a.X == b.X && a.X == c.X && a.Y == b.Y && a.Y == c.Y)
@@ -305,6 +319,15 @@ void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level
         return;
     if (zBottom == zTop)
         return;
+    // A piece along an edge on the level counts once, whichever triangle draws it.
+    const std::int32_t onLevel = (a.Z == level) + (b.Z == level) + (c.Z == level);
+    if (onLevel == 2) {
+        const std::uint64_t key = a.Z != level   ? edgeKey(tri.P2, tri.P3)
+                                  : b.Z != level ? edgeKey(tri.P1, tri.P3)
+                                                 : edgeKey(tri.P1, tri.P2);
+        if (!drawn.insert(key).second)
+            return;
+    }
 
     // P on A-B and Q on A-C make the segment, unless both are the corner A;
     // otherwise the segment runs from A-B (or A-C) to B-C.
@@ -336,6 +359,7 @@ void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level
 void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool markBelow,
                          tSegmentos& pieces)
 {
+    DrawnEdges drawn;
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
         TTriangle& tri = store.Triangle[t];
         if (markBelow && level > store.Vertex[tri.P3].Z)
@@ -344,7 +368,7 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
             continue;
         if (level < store.Vertex[tri.P1].Z)
             break; // every later triangle starts higher
-        cutTriangle(store, tri, level, isLast, pieces);
+        cutTriangle(store, tri, level, isLast, pieces, drawn);
     }
 }
 
@@ -369,6 +393,7 @@ LevelCutter LevelCutter::ReadOnly(const TDelaunay& store)
 void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces)
 {
     std::size_t kept = 0, i = 0;
+    DrawnEdges drawn;
     for (; i < live_.size(); ++i) {
         const std::int32_t t = live_[i];
         const TTriangle& tri = store_.Triangle[t];
@@ -382,7 +407,7 @@ void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos
         if (level < store_.Vertex[tri.P1].Z)
             break;
         live_[kept++] = t;
-        cutTriangle(store_, tri, level, isLast, pieces);
+        cutTriangle(store_, tri, level, isLast, pieces, drawn);
     }
     // The triangles above this level stay as they are.
     const auto rest = live_.begin() + static_cast<std::ptrdiff_t>(i);

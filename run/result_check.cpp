@@ -23,6 +23,8 @@ constexpr long double kOnEdge = 0.001L; // metres: a corner this near a polygon 
 constexpr long double kLevelTolerance = 1e-4L;  // metres between a curve point and its level
 constexpr long double kBorderTolerance = 1e-5L; // metres between a curve's end and the border
 constexpr double kClosed = 0.001;               // metres between the ends of a closed curve
+constexpr double kSameCorner =
+    1e-6; // metres: a curve end this near a corner is at it (absolute rounding)
 constexpr double kSamePoint = 1e-4;     // metres: a break-line end this near a surface corner is it
 constexpr long double kOutside = 1e-6L; // metres a curve point may lie beyond a triangle
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
@@ -1294,6 +1296,7 @@ void ResultCheck::checkCurves(const Program& program)
     // and every border edge takes those of the cells it passes.
     {
         std::vector<Point> ends;
+        std::vector<long double> endLevels;
         std::vector<Grid::Box> boxes;
         for (const Level& level : levels_)
             for (std::size_t c = 0; c < level.curves.size(); ++c) {
@@ -1318,6 +1321,7 @@ void ResultCheck::checkCurves(const Program& program)
                     const Point relative{static_cast<double>(e.x - store.OriginX),
                                          static_cast<double>(e.y - store.OriginY)};
                     ends.push_back(relative);
+                    endLevels.push_back(level.elevation);
                     boxes.push_back(boxOf(relative, relative));
                 }
             }
@@ -1335,9 +1339,32 @@ void ResultCheck::checkCurves(const Program& program)
                 });
             });
         }
+        // A curve may also end at a corner lying exactly on its level, where
+        // the level's set branches (a level through a saddle point, an edge on
+        // the level meeting curves) and no one curve can take every branch.
+        std::vector<std::int32_t> cornersByX;
+        const auto onLevelCorner = [&](std::size_t k) {
+            if (cornersByX.empty()) {
+                for (const CheckedTriangle& t : triangles_)
+                    cornersByX.insert(cornersByX.end(), {t.a, t.b, t.c});
+                std::sort(cornersByX.begin(), cornersByX.end(),
+                          [&](std::int32_t a, std::int32_t b) {
+                              return V[a].X < V[b].X || (V[a].X == V[b].X && a < b);
+                          });
+                cornersByX.erase(std::unique(cornersByX.begin(), cornersByX.end()),
+                                 cornersByX.end());
+            }
+            auto it =
+                std::lower_bound(cornersByX.begin(), cornersByX.end(), ends[k].x - kSameCorner,
+                                 [&](std::int32_t a, double x) { return V[a].X < x; });
+            for (; it != cornersByX.end() && V[*it].X <= ends[k].x + kSameCorner; ++it)
+                if (std::fabs(V[*it].Y - ends[k].y) <= kSameCorner && V[*it].Z == endLevels[k])
+                    return true;
+            return false;
+        };
         Tally loose;
         for (std::size_t k = 0; k < ends.size(); ++k)
-            if (!onBorder[k])
+            if (!onBorder[k] && !onLevelCorner(k))
                 loose.add(place(program, ends[k].x, ends[k].y));
         lines_.push_back(lineOf("curvas fechadas ou terminando na borda", loose, "",
                                 "pontas de curva dentro da superfície"));

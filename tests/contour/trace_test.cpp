@@ -1,15 +1,19 @@
 #include "base/progress.h"
 #include "contour/trace.h"
+#include "dxf/contour_writers.h"
 #include "tin/delaunay.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <iomanip>
 #include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
+#include <tuple>
 
 namespace dtm {
 namespace {
@@ -314,6 +318,116 @@ TEST(TraceContours, CurvesAgreeWithTheSurface)
                 crossings += segmentsCross(pieces[i].first, pieces[i].second, pieces[j].first,
                                            pieces[j].second);
         EXPECT_EQ(crossings, 0) << grid;
+    }
+}
+
+// The level set by brute force, with corners on the level: each triangle's
+// stretch between the level's points on it (corners on the level and strict
+// crossings of its sides); a side lying on the level counts once, when a
+// triangle beside it rises above the level (or at the last level), and a
+// flat triangle draws nothing.
+LD levelSetLength(const Surface& s, LD level)
+{
+    const TDelaunay& st = *s.store;
+    LD total = 0;
+    std::set<std::pair<int, int>> sides;
+    for (const TTriangle& t : s.triangles) {
+        const int c[3] = {t.P1, t.P2, t.P3};
+        std::vector<int> on;
+        std::vector<std::pair<LD, LD>> pts;
+        LD top = -1e300;
+        for (int e = 0; e < 3; ++e) {
+            const TVertex &a = st.Vertex[c[e]], &b = st.Vertex[c[(e + 1) % 3]];
+            top = std::max<LD>(top, a.Z);
+            if (a.Z == level) {
+                on.push_back(c[e]);
+                pts.push_back({a.X, a.Y});
+            } else if ((a.Z - level) * (b.Z - level) < 0) {
+                const LD f = (level - a.Z) / (static_cast<LD>(b.Z) - a.Z);
+                pts.push_back({a.X + f * (b.X - a.X), a.Y + f * (b.Y - a.Y)});
+            }
+        }
+        if (pts.size() != 2)
+            continue;
+        if (on.size() == 2) {
+            if (top > level)
+                sides.insert({std::min(on[0], on[1]), std::max(on[0], on[1])});
+            continue;
+        }
+        total += std::hypot(pts[0].first - pts[1].first, pts[0].second - pts[1].second);
+    }
+    for (const auto& [a, b] : sides)
+        total += std::hypot(static_cast<LD>(st.Vertex[a].X) - st.Vertex[b].X,
+                            static_cast<LD>(st.Vertex[a].Y) - st.Vertex[b].Y);
+    return total;
+}
+
+Surface surfaceOf(const std::vector<std::array<double, 3>>& points)
+{
+    Surface s;
+    TDelaunay& st = *s.store;
+    st.AllocateArrays(static_cast<std::int64_t>(points.size()) + 3);
+    st.Reset();
+    st.SetOrigin(660000, 7196000);
+    st.MaxDistance = 500000;
+    for (const auto& [x, y, z] : points)
+        st.AddPoint(x, y, z);
+    NoProgress none;
+    st.Triangulate(none);
+    for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
+        if (st.Triangle[t].Removed == 0)
+            s.triangles.push_back(st.Triangle[t]);
+    return s;
+}
+
+// Levels through corners and along edges: each piece of the level set drawn
+// once. A valley floor on the level (an edge whose triangles both rise above
+// it) was drawn there and back; standing alone it was lost.
+TEST(TraceContours, EdgesOnALevelAreDrawnOnce)
+{
+    const auto turned = [](std::vector<std::array<double, 3>> points) {
+        const double a = 20 * 3.14159265358979323846 / 180;
+        for (auto& [x, y, z] : points)
+            std::tie(x, y) = std::pair{x * std::cos(a) - y * std::sin(a) + 50,
+                                       x * std::sin(a) + y * std::cos(a) + 50};
+        return points;
+    };
+    std::vector<std::array<double, 3>> terraces; // a grid with whole-metre steps and a valley floor
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 9; ++j)
+            terraces.push_back({i * 5.0, j * 5.0, 30.0 + std::abs(j - 4) / 2 + (i == 4 ? 1 : 0)});
+    const struct {
+        const char* name;
+        std::vector<std::array<double, 3>> points;
+    } cases[] = {
+        {"a valley floor, turned",
+         turned({{0, 0, 37}, {10, 0, 37}, {5, 8, 38}, {5, -8, 38}, {-10, 2, 36}, {2, -12, 36}})},
+        {"an edge alone on its level", turned({{0, 0, 37}, {10, 0, 37}, {5, 8, 38}, {5, -8, 38}})},
+        {"terraces on a grid", terraces},
+    };
+    for (const auto& c : cases) {
+        Surface s = surfaceOf(c.points);
+        TDelaunay& st = *s.store;
+        st.SortTrianglesByZ(1, st.TriangleCount);
+        for (LD level = 30; level <= 40; level += 1) {
+            tSegmentos cut;
+            CutTrianglesAtLevel(st, level, false, false, cut);
+            tCurveList curves;
+            if (!cut.empty())
+                ChainSegments(cut, st.OriginX, st.OriginY, curves);
+            LD length = 0;
+            for (const auto& curve : curves) {
+                if (!IsDrawableCurve(curve.Pontos))
+                    continue;
+                for (std::size_t i = 1; i < curve.Pontos.size(); ++i)
+                    length +=
+                        std::hypot(static_cast<LD>(curve.Pontos[i].X) - curve.Pontos[i - 1].X,
+                                   static_cast<LD>(curve.Pontos[i].Y) - curve.Pontos[i - 1].Y);
+            }
+            EXPECT_NEAR(static_cast<double>(length), static_cast<double>(levelSetLength(s, level)),
+                        1e-6)
+                << c.name << " level " << static_cast<double>(level);
+        }
     }
 }
 
