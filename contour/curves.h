@@ -30,6 +30,10 @@ struct tSegmento {
     double X1 = 0, Y1 = 0;
     double X2 = 0, Y2 = 0;
     std::uint8_t Taken = 0; // 1 once chained into a curve
+    // Where each end lies on the surface, as tracing cut it: a corner's point
+    // number, or an edge as (lower point << 32 | higher point); 0 = unknown.
+    // Pieces of neighbouring triangles meet where these are equal.
+    std::uint64_t K1 = 0, K2 = 0;
 };
 
 // The pieces of one level, 0-based.

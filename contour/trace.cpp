@@ -23,23 +23,41 @@ constexpr long double kFlatEpsilon = 1e-10L;
 // of the edge) put crossing points outside their triangle, off the level and
 // off the neighbour's crossing, which broke curves apart.
 constexpr long double kCrossingSlack = 1e-9L;
-constexpr long double kSameCorner = 1e-8L;   // metres: both crossings are the corner A
-constexpr long double kShortSegment = 1e-4L; // metres: a touch, not a segment
 constexpr long double kMasterTolerance = 0.0001L;
 
 struct Crossing {
     long double x = 0, y = 0;
+    std::uint64_t key = 0; // the corner it lands on, or the edge
 };
 
-bool crossing(const TVertex& u, const TVertex& v, long double level, Crossing& out)
+std::uint64_t edgeKey(std::int32_t a, std::int32_t b)
+{
+    if (b < a)
+        std::swap(a, b);
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 |
+           static_cast<std::uint32_t>(b);
+}
+
+// The level on edge u-v (points iu, iv). Both triangles of an edge take its
+// corners in the same order (by elevation), so they find the same place and
+// the same key; a crossing at a corner is that corner, in every triangle
+// round it.
+bool crossing(const TVertex& u, const TVertex& v, std::int32_t iu, std::int32_t iv,
+              long double level, Crossing& out)
 {
     const long double eps = u.Z == v.Z ? kFlatEpsilon : 0;
     const long double t = (level - u.Z) / (static_cast<long double>(v.Z) - u.Z + eps);
     if (!(t >= -kCrossingSlack && t <= 1 + kCrossingSlack))
         return false;
     const long double f = std::clamp(t, 0.0L, 1.0L); // on the edge, never beyond its corners
+    if (f == 0 || f == 1) {
+        const TVertex& at = f == 0 ? u : v;
+        out = {at.X, at.Y, static_cast<std::uint64_t>(f == 0 ? iu : iv)};
+        return true;
+    }
     out.x = u.X + (static_cast<long double>(v.X) - u.X) * f;
     out.y = u.Y + (static_cast<long double>(v.Y) - u.Y) * f;
+    out.key = edgeKey(iu, iv);
     return true;
 }
 
@@ -148,6 +166,7 @@ void SortPiecesByX(tSegmentos& pieces)
         if (l.X2 < l.X1) {
             std::swap(l.X1, l.X2);
             std::swap(l.Y1, l.Y2);
+            std::swap(l.K1, l.K2);
         }
     }
     quickSort(
@@ -294,14 +313,6 @@ namespace {
 // curve would run along it and back.
 using DrawnEdges = std::unordered_set<std::uint64_t>;
 
-std::uint64_t edgeKey(std::int32_t a, std::int32_t b)
-{
-    if (b < a)
-        std::swap(a, b);
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32 |
-           static_cast<std::uint32_t>(b);
-}
-
 // The piece of one triangle at the level, when it makes one.
 void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level, bool isLast,
                  tSegmentos& pieces, DrawnEdges& drawn)
@@ -329,29 +340,40 @@ void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level
             return;
     }
 
-    // P on A-B and Q on A-C make the segment, unless both are the corner A;
-    // otherwise the segment runs from A-B (or A-C) to B-C.
-    Crossing p, q, ac;
-    const bool abCrossed = crossing(a, b, level, p);
-    const bool acCrossed = crossing(a, c, level, ac);
-    const bool aToA =
-        abCrossed && acCrossed &&
-        (std::fabs(p.x - ac.x) >= kSameCorner || std::fabs(p.y - ac.y) >= kSameCorner);
-    if (aToA) {
-        q = ac;
-    } else {
-        if (!abCrossed || acCrossed) {
-            if (!acCrossed)
-                return;
-            p = ac;
-        }
-        if (!crossing(b, c, level, q))
+    // The level meets the triangle's sides at two places, by their keys: a
+    // corner met through two sides is one place. A corner only within the
+    // rounding slack of the level, beside two true crossings, is no place of
+    // the piece (its sides' other triangles make no piece there either).
+    Crossing at[3];
+    int n = 0;
+    const auto add = [&](const TVertex& u, const TVertex& v, std::int32_t iu, std::int32_t iv) {
+        Crossing x;
+        if (!crossing(u, v, iu, iv, level, x))
             return;
+        for (int k = 0; k < n; ++k)
+            if (at[k].key == x.key)
+                return;
+        at[n++] = x;
+    };
+    add(a, b, tri.P1, tri.P2);
+    add(a, c, tri.P1, tri.P3);
+    add(b, c, tri.P2, tri.P3);
+    if (n == 3) {
+        const auto roundedCorner = [&](const Crossing& x) {
+            return x.key < (std::uint64_t{1} << 32) &&
+                   store.Vertex[static_cast<std::int32_t>(x.key)].Z != level;
+        };
+        int kept = 0;
+        for (int k = 0; k < 3; ++k)
+            if (!roundedCorner(at[k]))
+                at[kept++] = at[k];
+        n = kept;
     }
-    if (std::fabs(p.x - q.x) < kShortSegment && std::fabs(p.y - q.y) < kShortSegment)
-        return;
-    pieces.push_back(tSegmento{static_cast<double>(p.x), static_cast<double>(p.y),
-                               static_cast<double>(q.x), static_cast<double>(q.y), 0});
+    if (n != 2)
+        return; // a touch at a corner, or nothing
+    pieces.push_back(tSegmento{static_cast<double>(at[0].x), static_cast<double>(at[0].y),
+                               static_cast<double>(at[1].x), static_cast<double>(at[1].y), 0,
+                               at[0].key, at[1].key});
 }
 
 } // namespace
@@ -417,8 +439,82 @@ void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos
     live_.resize(kept);
 }
 
+namespace {
+
+// Chaining by where the pieces end on the surface: a piece goes on in the
+// piece that ends at the same crossing (the other triangle of that edge) or
+// the same corner, never by distance, so neither a level grazing a corner
+// nor triangles smaller than any tolerance can break or tangle a curve. From
+// the lowest untaken piece in X order, the curve grows from its second end
+// until it closes or nothing goes on, then from its first end. Where a level
+// branches at a corner on it, the curve takes one branch and the others
+// start curves of their own.
+void chainByKeys(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)
+{
+    curves.clear();
+    SortPiecesByX(pieces);
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> at;
+    for (std::size_t s = 0; s < pieces.size(); ++s) {
+        at[pieces[s].K1].push_back(static_cast<std::int32_t>(s));
+        if (pieces[s].K2 != pieces[s].K1)
+            at[pieces[s].K2].push_back(static_cast<std::int32_t>(s));
+    }
+    // The lowest untaken piece at `key`, 0-based, or -1.
+    const auto next = [&](std::uint64_t key) {
+        const auto it = at.find(key);
+        if (it == at.end())
+            return -1;
+        for (const std::int32_t s : it->second)
+            if (pieces[static_cast<std::size_t>(s)].Taken == 0)
+                return s;
+        return -1;
+    };
+    // Takes the pieces on from `key`, appending their far ends; the key the
+    // last one ends at.
+    const auto grow = [&](std::uint64_t key, std::uint64_t stop, std::vector<tPonto>& points) {
+        while (key != stop) {
+            const std::int32_t j = next(key);
+            if (j < 0)
+                break;
+            tSegmento& l = pieces[static_cast<std::size_t>(j)];
+            l.Taken = 1;
+            const bool forward = l.K1 == key;
+            points.push_back(
+                absolute(originX, originY, forward ? l.X2 : l.X1, forward ? l.Y2 : l.Y1));
+            key = forward ? l.K2 : l.K1;
+        }
+        return key;
+    };
+    for (tSegmento& start : pieces) {
+        if (start.Taken != 0)
+            continue;
+        start.Taken = 1;
+        tPontos curve;
+        curve.Pontos.push_back(absolute(originX, originY, start.X1, start.Y1));
+        curve.Pontos.push_back(absolute(originX, originY, start.X2, start.Y2));
+        const std::uint64_t end = grow(start.K2, start.K1, curve.Pontos);
+        if (end != start.K1) {
+            std::vector<tPonto> before;
+            grow(start.K1, 0, before);
+            if (!before.empty()) {
+                std::reverse(before.begin(), before.end());
+                curve.Pontos.insert(curve.Pontos.begin(), before.begin(), before.end());
+            }
+        }
+        curves.push_back(std::move(curve));
+    }
+}
+
+} // namespace
+
 void ChainSegments(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)
 {
+    const bool keyed = std::all_of(pieces.begin(), pieces.end(),
+                                   [](const tSegmento& l) { return l.K1 != 0 && l.K2 != 0; });
+    if (keyed) {
+        chainByKeys(pieces, originX, originY, curves);
+        return;
+    }
     ChainGreedy(pieces, originX, originY, curves);
     JoinCurvePieces(curves);
 }

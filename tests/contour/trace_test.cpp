@@ -154,7 +154,7 @@ double terrain(double x, double y)
            3 * std::exp(-((x - 60) * (x - 60) + (y - 40) * (y - 40)) / 400);
 }
 
-Surface makeSurface(bool grid, unsigned seed)
+Surface makeSurface(bool grid, unsigned seed, double scale = 1)
 {
     Surface s;
     TDelaunay& st = *s.store;
@@ -174,7 +174,8 @@ Surface makeSurface(bool grid, unsigned seed)
     st.SetOrigin(660000, 7196000);
     st.MaxDistance = 500000;
     for (const auto& [x, y] : xy)
-        st.AddPoint(x + 0.123, y + 6000.456, std::nearbyint(terrain(x, y) * 1000) / 1000);
+        st.AddPoint(x * scale + 0.123, y * scale + 6000.456,
+                    std::nearbyint(terrain(x, y) * 1000) / 1000);
     NoProgress none;
     st.Triangulate(none);
     for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
@@ -189,20 +190,26 @@ LD cross(LD ax, LD ay, LD bx, LD by, LD cx, LD cy)
 }
 
 // Elevation of the surface at an absolute point, by the triangle containing it.
-std::optional<LD> surfaceZ(const Surface& s, const tPonto& p)
+std::optional<LD> surfaceZ(const Surface& s, const tPonto& p, LD slack = 1e-6L)
 {
+    // The triangle the point lies deepest in: with slack, neighbours qualify too.
     const TDelaunay& st = *s.store;
     const LD x = p.X - st.OriginX, y = p.Y - st.OriginY;
+    std::optional<LD> z;
+    LD deepest = -slack;
     for (const TTriangle& t : s.triangles) {
         const TVertex &a = st.Vertex[t.P1], &b = st.Vertex[t.P2], &c = st.Vertex[t.P3];
         const LD area = cross(a.X, a.Y, b.X, b.Y, c.X, c.Y);
         const LD wa = cross(b.X, b.Y, c.X, c.Y, x, y) / area;
         const LD wb = cross(c.X, c.Y, a.X, a.Y, x, y) / area;
         const LD wc = 1 - wa - wb;
-        if (wa >= -1e-6 && wb >= -1e-6 && wc >= -1e-6) // absolute points carry 1e-9 m of rounding
-            return wa * a.Z + wb * b.Z + wc * c.Z;
+        const LD depth = std::min({wa, wb, wc});
+        if (depth >= deepest) { // absolute points carry 1e-9 m of rounding
+            deepest = depth;
+            z = wa * a.Z + wb * b.Z + wc * c.Z;
+        }
     }
-    return std::nullopt;
+    return z;
 }
 
 bool segmentsCross(const tPonto& p1, const tPonto& p2, const tPonto& q1, const tPonto& q2)
@@ -262,8 +269,10 @@ bool onBorder(const Surface& s, const tPonto& p)
 
 TEST(TraceContours, CurvesAgreeWithTheSurface)
 {
-    for (bool grid : {false, true}) {
-        Surface s = makeSurface(grid, 5);
+    // The same ground at its size and shrunk to 4 cm, where triangles are
+    // smaller than any distance a chaining could go by.
+    for (const auto& [grid, scale] : {std::pair{false, 1.0}, {true, 1.0}, {false, 3e-4}}) {
+        Surface s = makeSurface(grid, 5, scale);
         TDelaunay& st = *s.store;
         st.SortTrianglesByZ(1, st.TriangleCount);
         std::vector<std::pair<LD, std::vector<tPontos>>> all;
@@ -281,11 +290,13 @@ TEST(TraceContours, CurvesAgreeWithTheSurface)
                 if (c.Pontos.size() < 2)
                     continue;
                 for (const tPonto& p : c.Pontos) {
-                    const auto z = surfaceZ(s, p);
+                    const auto z = surfaceZ(s, p, 1e-6L / scale);
                     ASSERT_TRUE(z.has_value())
                         << "a curve point off the surface: " << std::setprecision(12) << p.X << " "
                         << p.Y << " level " << static_cast<double>(level) << " grid " << grid;
-                    EXPECT_NEAR(static_cast<double>(*z), static_cast<double>(level), 1e-6);
+                    // Absolute points carry a nanometre of rounding, which the
+                    // shrunk ground's slopes make microns of height.
+                    EXPECT_NEAR(static_cast<double>(*z), static_cast<double>(level), 1e-6 / scale);
                 }
                 for (std::size_t i = 1; i < c.Pontos.size(); ++i)
                     length += std::hypot(static_cast<LD>(c.Pontos[i].X) - c.Pontos[i - 1].X,
