@@ -383,8 +383,13 @@ int main(int argc, char** argv)
             if (splines.crossingsFound > 0 || splines.curvesHeld > 0)
                 std::printf("Splines: %lld cruzamentos desfeitos; %d curvas com pontos a mais "
                             "(%lld pontos), %d curvas desenhadas como polilinhas\n",
-                            static_cast<long long>(splines.crossingsFound), splines.curvesHeld,
-                            static_cast<long long>(splines.extraPoints), splines.curvesAsPolylines);
+                            static_cast<long long>(splines.crossingsFound - splines.crossingsLeft),
+                            splines.curvesHeld, static_cast<long long>(splines.extraPoints),
+                            splines.curvesAsPolylines);
+            if (splines.crossingsLeft > 0)
+                std::printf("Splines: %lld cruzamentos das curvas traçadas ficam: a superfície "
+                            "as faz cruzar\n",
+                            static_cast<long long>(splines.crossingsLeft));
             for (const std::string& notice : dtm::SurfaceNotices(program))
                 std::printf("%s\n", notice.c_str());
         } else if (outcome == dtm::RunOutcome::Cancelled) {

@@ -647,7 +647,8 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                 // the operands of | is the compiler's to choose.
                 const bool first = hold(x.a, x.pieceA, x.at);
                 const bool second = hold(x.a, x.pieceB, x.at);
-                if (first || second)
+                // Held at every corner near it and still crossing itself: drawn as traced.
+                if (first || second || polyline(x.a))
                     changed[static_cast<std::size_t>(x.a)] = true;
                 continue;
             }
@@ -674,8 +675,12 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                 kept[ci] = keptOf(curves[ci], reference);
                 rebuilt.push_back(static_cast<std::int32_t>(ci));
             }
-        if (rebuilt.empty())
-            break; // only polylines left crossing: cannot happen with traced curves
+        if (rebuilt.empty()) {
+            // Only traced polylines left crossing: curves the surface itself
+            // makes cross (a prepared triangulation whose triangles overlap).
+            report.crossingsLeft = static_cast<std::int64_t>(crossings.size());
+            break;
+        }
         // A crossing between pieces that did not change is still there.
         std::vector<Crossing> still;
         for (Crossing x : crossings) {

@@ -17,7 +17,9 @@
 // closer to the corner. Of the two curves at a crossing, the one farther from
 // its polyline there is held first. A curve held at every corner is its
 // polyline, and polylines of a TIN never cross, so this ends; a curve still
-// crossing after a fixed number of rounds is written as its traced polyline.
+// crossing (another or itself) after a fixed number of rounds, or where no
+// corner near the crossing can be held any more, is written as its traced
+// polyline.
 // Where two curves only touch at a shared point (a saddle, a shared end),
 // nothing is counted.
 #pragma once
@@ -41,6 +43,7 @@ struct SplineCurve {
 
 struct CrossingFreeSplinesReport {
     std::int64_t crossingsFound = 0;    // in the splines as first made
+    std::int64_t crossingsLeft = 0;     // between traced polylines, which no spline step undoes
     std::int32_t curvesHeld = 0;        // curves that got extra points
     std::int64_t extraPoints = 0;       // points added to them
     std::int32_t curvesAsPolylines = 0; // curves written as traced

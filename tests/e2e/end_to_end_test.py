@@ -99,6 +99,14 @@ def area_crossed(folder, version):
     (folder / "dtm.arr").rename(folder / "dtm.exc")
 
 
+def from_data(name):
+    """A fixture of the files in data/NAME."""
+    def fixture(folder, version):
+        for path in (HERE / "data" / name).iterdir():
+            shutil.copy(path, folder / path.name)
+    return fixture
+
+
 def prepared(folder, version):
     shutil.copy(pathlib.Path(data) / "prepared" / "dtm.tri", folder / "dtm.tri")
 
@@ -122,7 +130,8 @@ def prepared_from_cloud(folder, version):
 
 
 FIXTURES = {"survey": survey, "limit crossed": limit_crossed, "area crossed": area_crossed, "imported": imported,
-            "prepared": prepared, "cloud dtm.tri": prepared_from_cloud}
+            "prepared": prepared, "cloud dtm.tri": prepared_from_cloud,
+            "valley floor": from_data("valley_floor"), "level through zero points": from_data("level_through_zero_points")}
 
 
 def xyz_records(path, types):
@@ -221,6 +230,16 @@ CASES = [
     DrawingCase("a break line across the limit", "limit crossed", constraints=("limit",)),
     DrawingCase("a break line across an exclusion area", "area crossed", constraints=("areas",),
                 quick=False),
+    # A level along an edge whose triangles both rise above it (a valley
+    # floor), turned 20 degrees: drawn once, not there and back.
+    DrawingCase("a valley floor on a level", "valley floor"),
+    DrawingCase("a valley floor on a level, fit-point splines", "valley floor",
+                settings={"kind": "2", "degree": "2"}, quick=False),
+    # Levels through points at elevation 0 among others micrometres off it;
+    # a spline that would cross itself is drawn as its polyline.
+    DrawingCase("fit-point splines round a level through zero points", "level through zero points",
+                settings={"master": "1.00004", "aux": "1.00004", "skip_zero": "0", "borders": "0",
+                          "kind": "2", "degree": "5"}, constraints=("lines",)),
     DrawingCase("fit-point splines, version 14, 3D", "survey", version=14,
                 settings={"kind": "2", "degree": "3", "curves_3d": "1", "text_size": "3mm"}),
     DrawingCase("Arquivo, a suite point file", "imported", args=["Arquivo", "--importar", "{import}/pontos.xyz"],
