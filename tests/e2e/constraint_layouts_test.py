@@ -810,14 +810,6 @@ class Outcome:
     folder: str = ""
 
 
-# A level running through a corner of the surface, or along an edge, can
-# still break a curve (an end left inside the surface, and a crossing where
-# its pieces meet); that is the tracing's fault, on layouts without any
-# constraint too, and its own tests hold it. Here it is shown but fails the
-# run only with --strict-tracing, so that this test judges the constraints.
-TRACING_LINES = ("curvas fechadas ou terminando na borda",)
-TRACING_FINDINGS = {"contours cross"}
-
 VERDICTS = {"check failed": "program check failed", "oracle only": "program check passed but oracle found a fault",
             "run failed": "the run failed"}
 
@@ -850,10 +842,6 @@ def run_layout(seed, base, keep):
     except Exception:  # one broken layout must not stop the others
         verdict = "run failed"
         faults.append(("exception", traceback.format_exc()[-800:]))
-    if verdict == "check failed" and not STRICT_TRACING and faults and all(
-            (check == "self-check" and any(t in detail for t in TRACING_LINES)) or check in TRACING_FINDINGS
-            for check, detail in faults):
-        verdict = "tracing only"
     if verdict == "passed" and not keep:
         shutil.rmtree(folder)
     return Outcome(seed, layout.kind, layout.about, verdict, faults, str(folder))
@@ -924,9 +912,6 @@ def main():
             tally[o.kind, o.verdict] += 1
             if o.verdict == "passed":
                 continue
-            if o.verdict == "tracing only":
-                print(f"tracing (not failed here) seed {o.seed} ({o.kind}): {o.faults[0][1]}")
-                continue
             failing.append(o)
             for check in {check for check, _ in o.faults}:
                 found[o.kind, check] += 1
@@ -955,9 +940,7 @@ def main():
     if worst:
         print(f"\n{VERDICTS['oracle only']}, seeds: {' '.join(map(str, worst[:40]))}"
               + (f" ... {len(worst)} in all" if len(worst) > 40 else ""))
-    traced = sum(n for (_, v), n in tally.items() if v == "tracing only")
-    print(f"\n{len(seeds) - len(failing)} of {len(seeds)} layouts pass"
-          + (f" ({traced} with a curve broken by the tracing)" if traced else ""))
+    print(f"\n{len(seeds) - len(failing)} of {len(seeds)} layouts pass")
     if failing or keep:
         print(f"suite folders kept in {base}")
     else:
@@ -966,9 +949,6 @@ def main():
 
 
 BATCH = None
-STRICT_TRACING = "--strict-tracing" in sys.argv
-if STRICT_TRACING:
-    sys.argv.remove("--strict-tracing")
 
 
 def set_batch(batch):
