@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -21,7 +22,8 @@ constexpr std::size_t kElevationWidth = 15; // characters after ";" holding z
 // Metres: a point this near a constraint segment lies on it. Far below what a
 // surveyor measures, far above a double's rounding of survey coordinates.
 constexpr long double kOnSegment = 1e-4L;
-constexpr double kSamePoint = 0.001; // metres: a crossing this near a point is that point
+constexpr long double kOnSegmentShare = 1e-3L; // of a segment's length, for short ones
+constexpr double kSamePoint = 0.001;           // metres: a crossing this near a point is that point
 // Each round can only make new splits within kOnSegment of the last ones.
 constexpr int kSplitRounds = 16;
 
@@ -282,8 +284,12 @@ struct Cut {
     std::int32_t point;
 };
 
-void applyCuts(std::vector<PreparedSegment>& segments, std::vector<Cut>& cuts)
+// Cuts the segments; `fresh` then marks the pieces made (the others were
+// tested against everything already).
+void applyCuts(std::vector<PreparedSegment>& segments, std::vector<Cut>& cuts,
+               std::vector<std::uint8_t>& fresh)
 {
+    fresh.assign(segments.size(), 0);
     std::sort(cuts.begin(), cuts.end(), [](const Cut& l, const Cut& r) {
         return l.segment != r.segment ? l.segment < r.segment
                : l.along != r.along   ? l.along < r.along
@@ -305,9 +311,49 @@ void applyCuts(std::vector<PreparedSegment>& segments, std::vector<Cut>& cuts)
             first = false;
             from = at;
         }
-        if (!first)
+        if (!first) {
             segments.push_back({from, whole.to, whole.owner});
+            fresh[s] = 1;
+        }
     }
+    fresh.resize(segments.size(), 1);
+}
+
+// Pieces cut from overlapping segments repeat one another. A polygon's side
+// there and back again encloses nothing, so two repeats of one owner go
+// together (as the trimming counts them); a break line is kept once.
+void dropRepeats(std::vector<PreparedSegment>& segments, std::vector<std::uint8_t>& fresh)
+{
+    std::vector<std::size_t> order(segments.size());
+    for (std::size_t s = 0; s < order.size(); ++s)
+        order[s] = s;
+    const auto key = [&](std::size_t s) {
+        const PreparedSegment& l = segments[s];
+        return std::tuple{std::min(l.from, l.to), std::max(l.from, l.to), l.owner};
+    };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return key(a) < key(b) || (key(a) == key(b) && a < b);
+    });
+    std::vector<std::uint8_t> keep(segments.size(), 1);
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i;
+        while (j < order.size() && key(order[j]) == key(order[i]))
+            ++j;
+        const bool side = segments[order[i]].owner != kBreakLineOwner;
+        const std::size_t kept = side ? (j - i) % 2 : 1;
+        for (std::size_t k = i + kept; k < j; ++k)
+            keep[order[k]] = 0;
+        i = j;
+    }
+    std::size_t out = 0;
+    for (std::size_t s = 0; s < segments.size(); ++s)
+        if (keep[s]) {
+            segments[out] = segments[s];
+            fresh[out] = fresh[s];
+            ++out;
+        }
+    segments.resize(out);
+    fresh.resize(out);
 }
 
 } // namespace
@@ -360,28 +406,46 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progres
     // Split where a point lies on a segment and where two segments cross,
     // until neither happens: a split moves a segment by up to kOnSegment, which
     // may make a crossing nearby.
+    // After the first round only the pieces just made are tested against
+    // everything, and the others only against the points just added.
+    std::vector<std::uint8_t> fresh(segments.size(), 1);
+    std::int32_t newPoints = store.NextPoint;
     for (int round = 0; round < kSplitRounds; ++round) {
         if (progress.poll())
             return report;
         std::vector<Cut> cuts;
         const PointGrid grid(store);
+        const std::int32_t roundStart = store.NextPoint;
         for (std::size_t s = 0; s < segments.size(); ++s) {
             const TVertex &a = V[segments[s].from], &b = V[segments[s].to];
             const long double dx = static_cast<long double>(b.X) - a.X,
                               dy = static_cast<long double>(b.Y) - a.Y;
             const long double length2 = dx * dx + dy * dy;
-            grid.nearSegment(a.X, a.Y, b.X, b.Y, kOnSegment, [&](std::int32_t p) {
+            const auto test = [&](std::int32_t p) {
                 if (p == segments[s].from || p == segments[s].to)
                     return;
                 const long double px = static_cast<long double>(V[p].X) - a.X,
                                   py = static_cast<long double>(V[p].Y) - a.Y;
                 const long double along = (px * dx + py * dy) / length2;
-                const long double off = std::fabs(px * dy - py * dx) / std::sqrt(length2);
-                if (off <= kOnSegment && along > 0 && along < 1) {
+                const long double length = std::sqrt(length2);
+                const long double off = std::fabs(px * dy - py * dx) / length;
+                // Near a short segment the tolerance shrinks with it, and both
+                // pieces must be shorter than the whole: every cut then
+                // shortens, and cutting ends.
+                const long double toP = std::hypot(px, py);
+                const long double fromP = std::hypot(static_cast<long double>(b.X) - V[p].X,
+                                                     static_cast<long double>(b.Y) - V[p].Y);
+                if (off <= std::min(kOnSegment, kOnSegmentShare * length) && along > 0 &&
+                    along < 1 && toP < length && fromP < length) {
                     cuts.push_back({s, along, p});
                     ++report.SplitAtPoints;
                 }
-            });
+            };
+            if (fresh[s])
+                grid.nearSegment(a.X, a.Y, b.X, b.Y, kOnSegment, test);
+            else
+                for (std::int32_t p = newPoints; p < roundStart; ++p)
+                    test(p);
         }
 
         struct Extent {
@@ -411,6 +475,8 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progres
                 // depend on the sort.
                 const std::size_t ps = std::min(byX[i].segment, byX[j].segment),
                                   qs = std::max(byX[i].segment, byX[j].segment);
+                if (!fresh[ps] && !fresh[qs])
+                    continue;
                 const PreparedSegment &p = segments[ps], &q = segments[qs];
                 if (p.from == q.from || p.from == q.to || p.to == q.from || p.to == q.to)
                     continue;
@@ -467,7 +533,9 @@ ConstraintPreparation PrepareConstraintLines(TDelaunay& store, Progress& progres
         }
         if (cuts.empty())
             break;
-        applyCuts(segments, cuts);
+        applyCuts(segments, cuts, fresh);
+        dropRepeats(segments, fresh);
+        newPoints = roundStart;
     }
 
     store.NextLine = 1;

@@ -239,6 +239,33 @@ TEST(PrepareConstraintLines, SplitsWherePointsLieOnSegmentsAndCrossingsMeetPoint
     }
 }
 
+// Points a few hundredths of a millimetre apart round two short sides: a
+// point near a short segment splits it only where both pieces come out
+// shorter, so splitting ends (it once cut the same pieces over and over).
+TEST(PrepareConstraintLines, AClusterOfPointsEndsTheSplitting)
+{
+    auto store = smallStore();
+    const double cluster[][2] = {{0, 0},
+                                 {0.00005, 0.00002},
+                                 {0.00002, 0.00006},
+                                 {0.00007, 0.00007},
+                                 {0.00003, -0.00004},
+                                 {0.0001, 0},
+                                 {5, 5},
+                                 {5, -5}};
+    for (const auto& [x, y] : cluster)
+        store->AddPoint(x, y, 100);
+    store->AddLine(0, 0, 0.0001, 0);
+    store->AddLine(0.00002, 0.00006, 0.00003, -0.00004);
+    store->Linhas[2].Owner = kLimitOwner;
+    store->AddLine(0, 0, 5, 5);
+    store->AddLine(0.0001, 0, 5, -5);
+    PrepareConstraintLines(*store, none);
+    EXPECT_LT(store->NextLine, 20);
+    for (std::int32_t s = 1; s < store->NextLine; ++s)
+        EXPECT_NE(store->Linhas[s].V1, store->Linhas[s].V2) << s;
+}
+
 // Vertices go to survey points, never to a point added at a crossing, even
 // where that one is nearer.
 TEST(PrepareConstraintLines, VerticesGoToSurveyPointsOnly)
