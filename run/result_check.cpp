@@ -197,13 +197,15 @@ public:
     }
 
 private:
+    // Clamped before the conversion: a box far outside the grid is no
+    // number of cells an int holds.
     std::int32_t column(double x) const
     {
-        return std::clamp(static_cast<std::int32_t>((x - minX_) / cell_), 0, columns_ - 1);
+        return static_cast<std::int32_t>(std::clamp((x - minX_) / cell_, 0.0, columns_ - 1.0));
     }
     std::int32_t row(double y) const
     {
-        return std::clamp(static_cast<std::int32_t>((y - minY_) / cell_), 0, rows_ - 1);
+        return static_cast<std::int32_t>(std::clamp((y - minY_) / cell_, 0.0, rows_ - 1.0));
     }
 
     double minX_ = 0, minY_ = 0, cell_ = 1;
