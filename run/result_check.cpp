@@ -903,6 +903,20 @@ void ResultCheck::checkSurface(const Program& program)
                 for (const PolygonVertex& corner : area2.vertices())
                     if (hole.inside(corner.X, corner.Y))
                         explained = true;
+            // Trimmed triangle by triangle (without break lines), a limit
+            // side running through the hole takes out triangles whose
+            // corners all lie inside it: a limit that crosses itself does.
+            if (limit && !explained)
+                for (const PolygonIndex::Side& side : limit->sides()) {
+                    const Point a{static_cast<double>(side.a.X), static_cast<double>(side.a.Y)},
+                        b{static_cast<double>(side.b.X), static_cast<double>(side.b.Y)};
+                    for (std::size_t k = 0; k < loop.size() && !explained; ++k) {
+                        const TVertex &u = V[loop[k]], &w = V[loop[(k + 1) % loop.size()]];
+                        if (crossProperly(a, b, {u.X, u.Y}, {w.X, w.Y}) ||
+                            hole.inside(side.a.X, side.a.Y))
+                            explained = true;
+                    }
+                }
             // Room for a triangle with a side longer than the filter keeps.
             if (std::hypot(maxX - minX, maxY - minY) > store.MaxDistance)
                 explained = true;
