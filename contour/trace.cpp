@@ -12,7 +12,6 @@
 namespace dtm {
 namespace {
 
-constexpr long double kSegmentTolerance = 0.001L; // metres: segment ends that meet
 // Keeps t finite on an edge whose two corners share Z. Added to that edge
 // only: added to every edge of a triangle with such a pair, it moved the
 // crossings on its other edges off those the neighbour computes on the same
@@ -61,103 +60,11 @@ bool crossing(const TVertex& u, const TVertex& v, std::int32_t iu, std::int32_t 
     return true;
 }
 
-bool meets(const tPonto& a, const tPonto& b)
-{
-    return std::fabs(static_cast<long double>(a.X) - b.X) < kSegmentTolerance &&
-           std::fabs(static_cast<long double>(a.Y) - b.Y) < kSegmentTolerance;
-}
-
-// The untaken piece ends near a point, found through a grid of cells two
-// tolerances wide: anything within the tolerance lies in the 3 x 3 cells
-// around the point's own. Pieces are numbered from 1 here, 0 meaning none.
-class EndIndex {
-public:
-    EndIndex(const tSegmentos& pieces, long double originX, long double originY)
-        : pieces_(pieces), originX_(originX), originY_(originY)
-    {
-        for (std::size_t s = 1; s <= pieces.size(); ++s) {
-            const tSegmento& l = piece(static_cast<std::int32_t>(s));
-            cells_[key(l.X1, l.Y1)].push_back(static_cast<std::int32_t>(s));
-            cells_[key(l.X2, l.Y2)].push_back(static_cast<std::int32_t>(s));
-        }
-    }
-
-    const tSegmento& piece(std::int32_t s) const
-    {
-        return pieces_[static_cast<std::size_t>(s) - 1];
-    }
-
-    // The lowest untaken piece above `after` with an end within the
-    // tolerance of the absolute point p; sets `secondEnd` when only its
-    // second end meets. 0 when there is none. Where an untaken piece ends
-    // exactly at (rx, ry), the relative position p was made from, only such
-    // pieces count: the neighbouring triangle computes the crossing on their
-    // shared edge bit for bit alike, while a level passing within a
-    // millimetre of a corner puts the crossings of the corner's other edges
-    // within the tolerance too, and taking one of those doubles the curve back.
-    std::int32_t next(const tPonto& p, double rx, double ry, std::int32_t after,
-                      bool& secondEnd) const
-    {
-        const std::int64_t cx = cell(rx), cy = cell(ry);
-        std::int32_t best = 0, bestExact = 0;
-        bool anyExact = false;
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto it = cells_.find(pack(cx + dx, cy + dy));
-                if (it == cells_.end())
-                    continue;
-                for (std::int32_t s : it->second) {
-                    const tSegmento& l = piece(s);
-                    if (l.Taken != 0)
-                        continue;
-                    if ((l.X1 == rx && l.Y1 == ry) || (l.X2 == rx && l.Y2 == ry)) {
-                        anyExact = true;
-                        if (s > after && (bestExact == 0 || s < bestExact))
-                            bestExact = s;
-                    }
-                    if (s > after && (best == 0 || s < best) &&
-                        (meetsEnd(p, s, false) || meetsEnd(p, s, true)))
-                        best = s;
-                }
-            }
-        if (anyExact) {
-            const tSegmento& l = piece(bestExact == 0 ? 1 : bestExact);
-            secondEnd = !(l.X1 == rx && l.Y1 == ry);
-            return bestExact;
-        }
-        if (best != 0)
-            secondEnd = !meetsEnd(p, best, false);
-        return best;
-    }
-
-    bool meetsEnd(const tPonto& p, std::int32_t s, bool second) const
-    {
-        const tSegmento& l = piece(s);
-        const long double x = originX_ + (second ? l.X2 : l.X1);
-        const long double y = originY_ + (second ? l.Y2 : l.Y1);
-        return std::fabs(p.X - x) < kSegmentTolerance && std::fabs(p.Y - y) < kSegmentTolerance;
-    }
-
-private:
-    static constexpr double kCell = 2 * static_cast<double>(kSegmentTolerance);
-    static std::int64_t cell(double v) { return static_cast<std::int64_t>(std::floor(v / kCell)); }
-    static std::int64_t pack(std::int64_t x, std::int64_t y) { return x * 1000003 + y; }
-    static std::int64_t key(double x, double y) { return pack(cell(x), cell(y)); }
-
-    const tSegmentos& pieces_;
-    long double originX_, originY_;
-    std::unordered_map<std::int64_t, std::vector<std::int32_t>> cells_;
-};
-
 tPonto absolute(long double originX, long double originY, double x, double y)
 {
     return tPonto{static_cast<double>(originX + x), static_cast<double>(originY + y)};
 }
 
-// The greedy pass. Each new curve starts at the first end of the lowest
-// untaken segment and grows, in segment order, by every untaken segment whose
-// end meets its current last point. Looking each next segment up in the end
-// index gives the same curves as scanning all segments for every curve.
 } // namespace
 
 void SortPiecesByX(tSegmentos& pieces)
@@ -175,90 +82,6 @@ void SortPiecesByX(tSegmentos& pieces)
         [&](std::int32_t i, std::int32_t j) {
             std::swap(pieces[static_cast<std::size_t>(i)], pieces[static_cast<std::size_t>(j)]);
         });
-}
-
-void ChainGreedy(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)
-{
-    curves.clear();
-    SortPiecesByX(pieces);
-    const EndIndex index(pieces, originX, originY);
-    for (tSegmento& start : pieces) {
-        if (start.Taken != 0)
-            continue;
-        tPontos curve;
-        curve.Pontos.push_back(absolute(originX, originY, start.X1, start.Y1));
-        double rx = start.X1, ry = start.Y1; // the curve's last point, relative
-        bool second = false;
-        for (std::int32_t j = index.next(curve.Pontos.back(), rx, ry, 0, second); j != 0;
-             j = index.next(curve.Pontos.back(), rx, ry, j, second)) {
-            tSegmento& l = pieces[static_cast<std::size_t>(j) - 1];
-            rx = second ? l.X1 : l.X2;
-            ry = second ? l.Y1 : l.Y2;
-            curve.Pontos.push_back(absolute(originX, originY, rx, ry));
-            l.Taken = 1;
-        }
-        curves.push_back(std::move(curve));
-    }
-}
-
-namespace {
-
-bool sameEnd(const tPonto& a, const tPonto& b)
-{
-    return a.X == b.X && a.Y == b.Y;
-}
-
-// Whole passes until one joins nothing; each pair is tried in four ways, in
-// order, on the curves as the earlier ways left them.
-template <class Meets> void joinPasses(tCurveList& curves, const Meets& meets)
-{
-    const std::size_t n = curves.size();
-    bool merged;
-    do {
-        merged = false;
-        for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = 0; j < n; ++j) {
-                auto& a = curves[i].Pontos;
-                auto& b = curves[j].Pontos;
-                if (i == j || a.empty() || b.empty())
-                    continue;
-                if (meets(a.back(), b.front())) {
-                    a.insert(a.end(), b.begin() + 1, b.end());
-                    b.clear();
-                    merged = true;
-                }
-                if (!b.empty() && meets(a.front(), b.back())) {
-                    b.insert(b.end(), a.begin() + 1, a.end());
-                    a.clear();
-                    merged = true;
-                }
-                if (!a.empty() && !b.empty() && meets(a.back(), b.back())) {
-                    a.insert(a.end(), b.rbegin() + 1, b.rend());
-                    b.clear();
-                    merged = true;
-                }
-                if (!a.empty() && !b.empty() && meets(a.front(), b.front())) {
-                    std::vector<tPonto> joined(b.rbegin(), b.rend());
-                    joined.insert(joined.end(), a.begin() + 1, a.end());
-                    b = std::move(joined);
-                    a.clear();
-                    merged = true;
-                }
-            }
-    } while (merged);
-}
-
-} // namespace
-
-// Ends that are the same point join first, as in the greedy pass: ends that
-// are merely within the tolerance may belong to crossings round a corner the
-// level grazes.
-void JoinCurvePieces(tCurveList& curves)
-{
-    if (curves.size() <= 1)
-        return;
-    joinPasses(curves, sameEnd);
-    joinPasses(curves, meets);
 }
 
 long double LevelTableStart(long double elevationMin, long double masterInterval)
@@ -509,14 +332,7 @@ void chainByKeys(tSegmentos& pieces, long double originX, long double originY, t
 
 void ChainSegments(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves)
 {
-    const bool keyed = std::all_of(pieces.begin(), pieces.end(),
-                                   [](const tSegmento& l) { return l.K1 != 0 && l.K2 != 0; });
-    if (keyed) {
-        chainByKeys(pieces, originX, originY, curves);
-        return;
-    }
-    ChainGreedy(pieces, originX, originY, curves);
-    JoinCurvePieces(curves);
+    chainByKeys(pieces, originX, originY, curves);
 }
 
 } // namespace dtm

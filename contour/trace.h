@@ -73,18 +73,10 @@ private:
 // store's quicksort (so equal keys keep the order the CAD side has seen).
 void SortPiecesByX(tSegmentos& pieces);
 
-// The greedy pass: sorts the pieces by X; each new curve starts at the first
-// end of the lowest untaken piece and grows, in piece order, by every untaken
-// piece with an end at its current last point (0.001). `originX` and
-// `originY` turn the pieces' coordinates into absolute ones.
-void ChainGreedy(tSegmentos& pieces, long double originX, long double originY, tCurveList& curves);
-
-// Joins curve pieces end to end (reversing where needed) until nothing joins;
-// joined-away curves stay in the list, empty.
-void JoinCurvePieces(tCurveList& curves);
-
-// Chains the pieces into curves with absolute coordinates: a greedy pass over
-// the pieces in X order, then passes that join curves until none joins.
+// Chains the pieces into curves with absolute coordinates, by where the
+// pieces end on the surface (K1, K2, as the cut sets them): from the lowest
+// untaken piece in X order, each curve grows on from its second end until it
+// closes or nothing goes on, then from its first end.
 void ChainSegments(tSegmentos& pieces, long double originX, long double originY,
                    tCurveList& curves);
 

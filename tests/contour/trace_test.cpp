@@ -154,10 +154,27 @@ double terrain(double x, double y)
            3 * std::exp(-((x - 60) * (x - 60) + (y - 40) * (y - 40)) / 400);
 }
 
-Surface makeSurface(bool grid, unsigned seed, double scale = 1)
+// The triangulated surface of the points (relative coordinates, elevation).
+Surface surfaceOf(const std::vector<std::array<double, 3>>& points)
 {
     Surface s;
     TDelaunay& st = *s.store;
+    st.AllocateArrays(static_cast<std::int64_t>(points.size()) + 3);
+    st.Reset();
+    st.SetOrigin(660000, 7196000);
+    st.MaxDistance = 500000;
+    for (const auto& [x, y, z] : points)
+        st.AddPoint(x, y, z);
+    NoProgress none;
+    st.Triangulate(none);
+    for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
+        if (st.Triangle[t].Removed == 0)
+            s.triangles.push_back(st.Triangle[t]);
+    return s;
+}
+
+Surface makeSurface(bool grid, unsigned seed, double scale = 1)
+{
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 120);
     std::vector<std::pair<double, double>> xy;
@@ -169,19 +186,11 @@ Surface makeSurface(bool grid, unsigned seed, double scale = 1)
         for (int i = 0; i < 300; ++i)
             xy.push_back({u(rng), u(rng)});
     }
-    st.AllocateArrays(static_cast<std::int64_t>(xy.size()) + 3);
-    st.Reset();
-    st.SetOrigin(660000, 7196000);
-    st.MaxDistance = 500000;
+    std::vector<std::array<double, 3>> points;
     for (const auto& [x, y] : xy)
-        st.AddPoint(x * scale + 0.123, y * scale + 6000.456,
-                    std::nearbyint(terrain(x, y) * 1000) / 1000);
-    NoProgress none;
-    st.Triangulate(none);
-    for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
-        if (st.Triangle[t].Removed == 0)
-            s.triangles.push_back(st.Triangle[t]);
-    return s;
+        points.push_back(
+            {x * scale + 0.123, y * scale + 6000.456, std::nearbyint(terrain(x, y) * 1000) / 1000});
+    return surfaceOf(points);
 }
 
 LD cross(LD ax, LD ay, LD bx, LD by, LD cx, LD cy)
@@ -373,24 +382,6 @@ LD levelSetLength(const Surface& s, LD level)
     return total;
 }
 
-Surface surfaceOf(const std::vector<std::array<double, 3>>& points)
-{
-    Surface s;
-    TDelaunay& st = *s.store;
-    st.AllocateArrays(static_cast<std::int64_t>(points.size()) + 3);
-    st.Reset();
-    st.SetOrigin(660000, 7196000);
-    st.MaxDistance = 500000;
-    for (const auto& [x, y, z] : points)
-        st.AddPoint(x, y, z);
-    NoProgress none;
-    st.Triangulate(none);
-    for (std::int32_t t = 1; t <= st.TriangleCount; ++t)
-        if (st.Triangle[t].Removed == 0)
-            s.triangles.push_back(st.Triangle[t]);
-    return s;
-}
-
 // Levels through corners and along edges: each piece of the level set drawn
 // once. A valley floor on the level (an edge whose triangles both rise above
 // it) was drawn there and back; standing alone it was lost.
@@ -442,42 +433,6 @@ TEST(TraceContours, EdgesOnALevelAreDrawnOnce)
     }
 }
 
-// The chaining as the steps give it, scanning every piece for every curve:
-// the oracle for the indexed greedy pass.
-tCurveList literalChaining(tSegmentos pieces, LD originX, LD originY)
-{
-    const auto abs = [&](double x, double y) {
-        return tPonto{static_cast<double>(originX + x), static_cast<double>(originY + y)};
-    };
-    const auto near = [&](const tPonto& e, double x, double y) {
-        return std::fabs(e.X - (originX + x)) < 0.001L && std::fabs(e.Y - (originY + y)) < 0.001L;
-    };
-    SortPiecesByX(pieces);
-    tCurveList curves;
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].Taken)
-            continue;
-        tPontos c;
-        c.Pontos.push_back(abs(pieces[i].X1, pieces[i].Y1));
-        for (tSegmento& l : pieces) {
-            if (l.Taken)
-                continue;
-            if (near(c.Pontos.back(), l.X1, l.Y1)) {
-                c.Pontos.push_back(abs(l.X2, l.Y2));
-                l.Taken = 1;
-            } else if (near(c.Pontos.back(), l.X2, l.Y2)) {
-                c.Pontos.push_back(abs(l.X1, l.Y1));
-                l.Taken = 1;
-            }
-        }
-        curves.push_back(c);
-    }
-    return curves;
-}
-
-// Level after level, the cutter that keeps only the triangles in play cuts
-// the pieces the whole scan cuts, in the same order, and marks the same
-// triangles; levels on whole metres meet corners and flat triangles too.
 TEST(LevelCutter, CutsWhatTheWholeScanCuts)
 {
     for (const bool grid : {false, true})
@@ -505,30 +460,6 @@ TEST(LevelCutter, CutsWhatTheWholeScanCuts)
             for (std::int32_t t = 1; t <= whole.TriangleCount; ++t)
                 ASSERT_EQ(live.Triangle[t].Removed, whole.Triangle[t].Removed) << t;
         }
-}
-
-TEST(ChainSegments, GreedyPassMatchesTheLiteralScan)
-{
-    for (unsigned seed : {11u, 12u}) {
-        Surface s = makeSurface(seed == 12, seed);
-        TDelaunay& st = *s.store;
-        st.SortTrianglesByZ(1, st.TriangleCount);
-        for (LD level = 92; level <= 110; level += 0.5L) {
-            tSegmentos pieces;
-            CutTrianglesAtLevel(st, level, false, false, pieces);
-            const tCurveList expected = literalChaining(pieces, st.OriginX, st.OriginY);
-            tCurveList greedy;
-            ChainGreedy(pieces, st.OriginX, st.OriginY, greedy);
-            ASSERT_EQ(greedy.size(), expected.size()) << static_cast<double>(level);
-            for (std::size_t c = 0; c < greedy.size(); ++c) {
-                ASSERT_EQ(greedy[c].Pontos.size(), expected[c].Pontos.size());
-                for (std::size_t k = 0; k < greedy[c].Pontos.size(); ++k) {
-                    EXPECT_EQ(greedy[c].Pontos[k].X, expected[c].Pontos[k].X);
-                    EXPECT_EQ(greedy[c].Pontos[k].Y, expected[c].Pontos[k].Y);
-                }
-            }
-        }
-    }
 }
 
 TEST(ChainSegments, ALevelGrazingACornerGoesRoundItInOrder)
@@ -575,25 +506,6 @@ TEST(ChainSegments, ALevelGrazingACornerGoesRoundItInOrder)
             EXPECT_NEAR(std::fabs(turn), std::acos(-1.0) / 3, 1e-3) << start << " " << k;
         }
     }
-}
-
-TEST(JoinCurvePieces, JoinsReversedAndBackwardPieces)
-{
-    // A closed square traced in four pieces, two of them backwards.
-    tCurveList curves = {
-        {{{0, 0}, {10, 0}}}, {{{10, 10}, {10, 0}}}, {{{0, 10}, {10, 10}}}, {{{0, 0}, {0, 10}}}};
-    JoinCurvePieces(curves);
-    std::vector<tPonto> joined;
-    int nonEmpty = 0;
-    for (const auto& c : curves)
-        if (!c.Pontos.empty()) {
-            ++nonEmpty;
-            joined = c.Pontos;
-        }
-    ASSERT_EQ(nonEmpty, 1);
-    ASSERT_EQ(joined.size(), 5u);
-    EXPECT_EQ(joined.front().X, joined.back().X); // a closed contour ends where it starts
-    EXPECT_EQ(joined.front().Y, joined.back().Y);
 }
 
 } // namespace

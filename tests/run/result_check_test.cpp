@@ -98,6 +98,15 @@ tCurveList curve(std::initializer_list<tPonto> points)
 
 using Names = std::vector<std::string>;
 
+// The surface check of grid `g` once `spoil` has planted its fault.
+ResultCheck checkedSurface(Grid4& g, const std::function<void(Grid4&)>& spoil)
+{
+    spoil(g);
+    ResultCheck check;
+    check.checkSurface(*g.program);
+    return check;
+}
+
 TEST(ResultCheck, FindsEachFaultOfTheSurface)
 {
     const struct {
@@ -173,9 +182,7 @@ TEST(ResultCheck, FindsEachFaultOfTheSurface)
     };
     for (const auto& c : cases) {
         Grid4 g;
-        c.spoil(g);
-        ResultCheck check;
-        check.checkSurface(*g.program);
+        const ResultCheck check = checkedSurface(g, c.spoil);
         EXPECT_EQ(g.failures(check), c.failed) << c.name;
         EXPECT_EQ(check.failed(), !c.failed.empty()) << c.name;
     }
@@ -278,9 +285,7 @@ TEST(ResultCheck, HoldsTheSurfaceToTheSidesForcedIn)
     };
     for (const auto& c : cases) {
         Grid4 g;
-        c.spoil(g);
-        ResultCheck check;
-        check.checkSurface(*g.program);
+        const ResultCheck check = checkedSurface(g, c.spoil);
         EXPECT_EQ(g.failures(check), c.failed) << c.name;
         for (const ResultCheck::Line& l : check.lines()) {
             if (*c.breakLines && l.what == "linhas de quebra como arestas") {
