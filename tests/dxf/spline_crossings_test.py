@@ -54,13 +54,14 @@ def grid_survey(folder):
 
 
 def crossing_pair(folder):
-    """Two fit-point splines of neighbouring levels drawn through each other,
-    and a control-point spline with a loop: the count must see them."""
+    """Two fit-point splines of neighbouring levels waving through each other
+    three times, and a control-point spline with a loop: the count must see
+    them."""
     doc = ezdxf.new("R2000")
     doc.appids.new("CURVAS")
     msp = doc.modelspace()
     for z, points in ((100.0, [(0, 0), (4, 1), (8, 0), (12, 1)]),
-                      (101.0, [(0, 1), (4, 0), (8, 1), (12, 0)])):
+                      (101.0, [(0.5, 1), (4.5, 0), (8.5, 1), (12.5, 0)])):
         spline = msp.add_spline(fit_points=[(x, y, 0) for x, y in points])
         spline.set_xdata("CURVAS", [(1000, "%.3f" % z)])
     loop = msp.add_open_spline([(20, 0, 0), (26, 4, 0), (18, 4, 0), (24, 0, 0)], degree=3)
@@ -87,8 +88,8 @@ surveys = {
 }
 with tempfile.TemporaryDirectory() as work:
     within, between, _ = crossing_pair(pathlib.Path(work))
-    check("the count finds a loop and two crossing levels", (within, between) == (1, 2),
-          f"within {within}, between {between}")
+    check("the count finds a loop and three crossings of two levels",
+          (within, between) == (1, 3), f"within {within}, between {between}")
     cases = []
     for name, (args, aux) in surveys.items():
         base = pathlib.Path(work) / name
