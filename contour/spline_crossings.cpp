@@ -3,10 +3,12 @@
 #include "base/number_forms.h"
 #include "base/progress.h"
 #include "contour/spline_curve.h"
+#include "tin/predicates.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <unordered_map>
@@ -15,11 +17,33 @@
 namespace dtm {
 namespace {
 
-constexpr int kMaxRounds = 1000; // rounds of holding before curves give up their spline
+constexpr int kMaxRounds = 200; // rounds of holding before curves give up their spline
 constexpr int kReach = 2;       // corners beyond those that shape a crossing piece that may be held
 constexpr int kMaxFitHold = 10; // fit points pressed toward one corner at most 2^-11 of its segment
-constexpr double kTouching =
-    1e-6; // drawing units: a meeting this close to a piece's end is a touch
+// Drawing units. A piece of curve is cut until it lies this close to its chord:
+constexpr double kFlat = 1e-6;
+// curves keep this far apart, so that any evaluation within kFlat of them
+// sees no crossing where none was found here;
+constexpr double kApart = 5e-6;
+// within this of a point two curves both pass through (knot points this
+// close to one another), they touch there and nothing counts.
+constexpr double kTouchZone = 1e-4;
+constexpr double kSamePoint = 1e-6;
+constexpr int kMaxDepth = 52; // halvings of a knot interval: past the doubles' precision
+
+// The library's hash of a long double goes through a byte hash; its 64-bit
+// significand and its exponent are enough.
+struct ValueHash {
+    std::size_t operator()(long double v) const
+    {
+        static_assert(sizeof(long double) >= 10);
+        std::uint64_t significand = 0;
+        std::uint16_t exponent = 0;
+        std::memcpy(&significand, &v, sizeof significand);
+        std::memcpy(&exponent, reinterpret_cast<const char*>(&v) + 8, sizeof exponent);
+        return static_cast<std::size_t>((significand ^ exponent) * 0x9E3779B97F4A7C15ULL >> 17);
+    }
+};
 
 struct Curve {
     std::int32_t level = 0;
@@ -33,21 +57,21 @@ struct Curve {
     bool endsTurned = false; // fit points added where a reader's curve would start backwards
     std::size_t designPoints = 0;
     std::vector<SplinePoint> points;
-    std::vector<Vec2> flat;
-    std::vector<Vec2> previousFlat; // before the last build: what stayed the same
+    std::vector<CubicPiece> spans;  // knot intervals, or the polyline's segments
+    std::vector<CubicPiece> tested; // each as it was last tested: what stays the same
     // Coordinates as a reader gets them, by the value computed: a curve is
     // rebuilt round after round with mostly the same points.
-    std::unordered_map<long double, long double> written;
+    std::unordered_map<long double, long double, ValueHash> written;
     // Per knot interval of the spline (per piece of a polyline): the
     // vertices of Q whose corners shape it.
     std::vector<std::pair<std::int32_t, std::int32_t>> spanVertices;
-    bool builtAsPolyline = false; // `flat` is the traced polyline (asPolyline may be newer)
+    bool builtAsPolyline = false; // `spans` are the traced segments (asPolyline may be newer)
 };
 
 struct Box {
     double x0, y0, x1, y1;
     std::int32_t curve;
-    std::int32_t first, last; // pieces first .. last - 1 of the curve's flat
+    std::int32_t first, last; // spans first .. last - 1 of the curve
 };
 
 struct Crossing {
@@ -168,18 +192,19 @@ std::size_t turnEndsForward(std::vector<SplinePoint>& points)
 
 void build(Curve& c, const SplineForm& form)
 {
-    c.previousFlat.swap(c.flat);
-    c.flat.clear();
+    c.spans.clear();
     c.spanVertices.clear();
     c.builtAsPolyline = c.asPolyline;
     if (c.asPolyline) {
         c.points.clear();
         const auto& t = *c.traced;
-        for (const tPonto& p : t)
-            c.flat.push_back(toVec(p));
-        for (std::size_t i = 1; i < t.size(); ++i)
+        // A segment as a cubic piece that is its own chord.
+        for (std::size_t i = 1; i < t.size(); ++i) {
+            const Vec2 a = toVec(t[i - 1]), b = toVec(t[i]);
+            c.spans.push_back({{a, a, b, b}});
             c.spanVertices.emplace_back(static_cast<std::int32_t>(i - 1),
                                         static_cast<std::int32_t>(i));
+        }
         return;
     }
     c.points = heldPoints(c, form);
@@ -216,7 +241,7 @@ void build(Curve& c, const SplineForm& form)
         }
         curve = FitPointSpline(distinct);
     }
-    Flatten(curve, kPiecesPerSpan, c.flat);
+    BezierPieces(curve, c.spans);
     const auto last = static_cast<std::int32_t>(c.Q.size()) - 1;
     const auto vertexRange = [&](std::int32_t firstPoint, std::int32_t lastPoint) {
         firstPoint = std::clamp(firstPoint, 0, static_cast<std::int32_t>(source.size()) - 1);
@@ -234,65 +259,168 @@ void build(Curve& c, const SplineForm& form)
                                                     : vertexRange(span - 4, span - 1));
 }
 
-// The vertices of Q whose corners shape piece `piece` of the curve's `flat`.
-std::pair<std::int32_t, std::int32_t> verticesOf(const Curve& c, std::int32_t piece)
+// The vertices of Q whose corners shape knot interval (or segment) `span`.
+std::pair<std::int32_t, std::int32_t> verticesOf(const Curve& c, std::int32_t span)
 {
-    return c
-        .spanVertices[static_cast<std::size_t>(c.builtAsPolyline ? piece : piece / kPiecesPerSpan)];
+    return c.spanVertices[static_cast<std::size_t>(span)];
 }
 
 // What a rebuild left as it was: the first `prefix` and the last `suffix`
-// pieces, in whole boxes of one knot interval; the pieces after the prefix
-// moved by `shift`.
+// knot intervals; those after the prefix moved by `shift`.
 struct Kept {
-    std::int32_t prefix = 0, suffix = 0, shift = 0, oldPieces = 0;
+    std::int32_t prefix = 0, suffix = 0, shift = 0, oldSpans = 0;
 
-    // The piece's index after the rebuild, or -1 where it changed.
-    std::int32_t map(std::int32_t piece) const
+    // The interval's index after the rebuild, or -1 where it changed.
+    std::int32_t map(std::int32_t span) const
     {
-        if (piece < prefix)
-            return piece;
-        if (piece >= oldPieces - suffix)
-            return piece + shift;
+        if (span < prefix)
+            return span;
+        if (span >= oldSpans - suffix)
+            return span + shift;
         return -1;
     }
 };
 
-Kept keptOf(const Curve& c, bool reference)
+// A fit point changes the whole curve it is in, by less and less away from
+// it, and the solution's rounding moves every interval a little: an interval
+// within this of the form it was tested in keeps what was found of it (and
+// that form stays its reference). Far below what curves keep apart beyond
+// their flattening (kApart - 2 kFlat).
+constexpr double kStill = 1e-7;
+
+bool samePiece(const CubicPiece& a, const CubicPiece& b)
+{
+    for (int i = 0; i < 4; ++i)
+        if (std::fabs(a.p[i].x - b.p[i].x) > kStill || std::fabs(a.p[i].y - b.p[i].y) > kStill)
+            return false;
+    return true;
+}
+
+Kept keptOf(Curve& c, bool reference)
 {
     Kept k;
-    k.oldPieces = std::max(static_cast<std::int32_t>(c.previousFlat.size()) - 1, 0);
-    const auto newPieces = std::max(static_cast<std::int32_t>(c.flat.size()) - 1, 0);
-    k.shift = newPieces - k.oldPieces;
-    constexpr std::int32_t B = kPiecesPerSpan;
+    k.oldSpans = static_cast<std::int32_t>(c.tested.size());
+    const auto newSpans = static_cast<std::int32_t>(c.spans.size());
+    k.shift = newSpans - k.oldSpans;
     // A curve turned into its polyline has pieces of another kind.
-    if (reference || c.asPolyline || k.oldPieces % B != 0 || newPieces % B != 0)
-        return k;
-    const auto same = [&](std::int32_t oldFrom, std::int32_t newFrom) {
-        for (std::int32_t i = 0; i <= B; ++i) {
-            const Vec2 a = c.previousFlat[static_cast<std::size_t>(oldFrom + i)];
-            const Vec2 b = c.flat[static_cast<std::size_t>(newFrom + i)];
-            if (a.x != b.x || a.y != b.y)
-                return false;
-        }
-        return true;
-    };
-    const std::int32_t most = std::min(k.oldPieces, newPieces);
-    while (k.prefix + B <= most && same(k.prefix, k.prefix))
-        k.prefix += B;
-    while (k.prefix + k.suffix + B <= most &&
-           same(k.oldPieces - k.suffix - B, newPieces - k.suffix - B))
-        k.suffix += B;
+    if (!reference && !c.asPolyline) {
+        const auto same = [&](std::int32_t oldAt, std::int32_t newAt) {
+            return samePiece(c.tested[static_cast<std::size_t>(oldAt)],
+                             c.spans[static_cast<std::size_t>(newAt)]);
+        };
+        const std::int32_t most = std::min(k.oldSpans, newSpans);
+        while (k.prefix < most && same(k.prefix, k.prefix))
+            ++k.prefix;
+        while (k.prefix + k.suffix < most &&
+               same(k.oldSpans - k.suffix - 1, newSpans - k.suffix - 1))
+            ++k.suffix;
+    }
     return k;
+}
+
+// The kept intervals' reference stays the form they were tested in.
+void keepTested(Curve& c, const Kept& k)
+{
+    std::vector<CubicPiece> tested(c.spans);
+    std::copy_n(c.tested.begin(), k.prefix, tested.begin());
+    std::copy_n(c.tested.end() - k.suffix, k.suffix, tested.end() - k.suffix);
+    c.tested = std::move(tested);
+}
+
+struct Extent {
+    double x0, y0, x1, y1;
+};
+
+Extent extentOf(const CubicPiece& b)
+{
+    Extent e{b.p[0].x, b.p[0].y, b.p[0].x, b.p[0].y};
+    for (int i = 1; i < 4; ++i) {
+        e.x0 = std::min(e.x0, b.p[i].x);
+        e.y0 = std::min(e.y0, b.p[i].y);
+        e.x1 = std::max(e.x1, b.p[i].x);
+        e.y1 = std::max(e.y1, b.p[i].y);
+    }
+    return e;
+}
+
+bool apart(const Extent& a, const Extent& b, double margin)
+{
+    return a.x0 > b.x1 + margin || b.x0 > a.x1 + margin || a.y0 > b.y1 + margin ||
+           b.y0 > a.y1 + margin;
+}
+
+// Whether the piece lies within `d` of its chord: the curve lies in the hull
+// of its four points, and the chord's neighbourhood is convex.
+bool nearItsChord(const CubicPiece& b, double d)
+{
+    const Vec2 a = b.p[0], c = b.p[3];
+    const double dx = c.x - a.x, dy = c.y - a.y, len2 = dx * dx + dy * dy;
+    for (int i = 1; i <= 2; ++i) {
+        const Vec2 p = b.p[i];
+        double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+        if (ex * ex + ey * ey > d * d)
+            return false;
+    }
+    return true;
+}
+
+// Whether pieces that follow one another run steadily one way: every step
+// of their control points has a positive component along one direction, so
+// the curve's projection on it only grows and it cannot meet itself.
+bool runsOneWay(std::initializer_list<const CubicPiece*> pieces)
+{
+    Vec2 first{}, last{};
+    bool any = false;
+    for (const CubicPiece* b : pieces)
+        for (int i = 0; i < 3; ++i) {
+            const Vec2 v{b->p[i + 1].x - b->p[i].x, b->p[i + 1].y - b->p[i].y};
+            if (v.x == 0 && v.y == 0)
+                continue;
+            if (!any)
+                first = v;
+            last = v;
+            any = true;
+        }
+    if (!any)
+        return true; // a point
+    const auto unit = [](Vec2 v) {
+        const double n = std::hypot(v.x, v.y);
+        return Vec2{v.x / n, v.y / n};
+    };
+    const Vec2 u = unit(first), w = unit(last);
+    const Vec2 start = (*pieces.begin())->p[0], end = (*(pieces.end() - 1))->p[3];
+    for (const Vec2 d : {Vec2{u.x + w.x, u.y + w.y}, Vec2{end.x - start.x, end.y - start.y}}) {
+        bool along = true;
+        for (const CubicPiece* b : pieces)
+            for (int i = 0; i < 3 && along; ++i) {
+                const double vx = b->p[i + 1].x - b->p[i].x, vy = b->p[i + 1].y - b->p[i].y;
+                if ((vx != 0 || vy != 0) && vx * d.x + vy * d.y <= 0)
+                    along = false;
+            }
+        if (along)
+            return true;
+    }
+    return false;
+}
+
+void halve(const CubicPiece& b, CubicPiece& left, CubicPiece& right)
+{
+    const auto mid = [](Vec2 u, Vec2 v) { return Vec2{(u.x + v.x) / 2, (u.y + v.y) / 2}; };
+    const Vec2 a = mid(b.p[0], b.p[1]), m = mid(b.p[1], b.p[2]), c = mid(b.p[2], b.p[3]);
+    const Vec2 d = mid(a, m), e = mid(m, c), f = mid(d, e);
+    left = {{b.p[0], a, d, f}};
+    right = {{f, e, c, b.p[3]}};
 }
 
 int orientation(Vec2 a, Vec2 b, Vec2 c)
 {
-    const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    const double v = orient2d(a.x, a.y, b.x, b.y, c.x, c.y);
     return (v > 0) - (v < 0);
 }
 
-// Where pieces p1-p2 and q1-q2 cross inside both; touches do not count.
+// Where chords p1-p2 and q1-q2 cross inside both.
 bool crossAt(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2, Vec2& at)
 {
     if (orientation(p1, p2, q1) * orientation(p1, p2, q2) >= 0 ||
@@ -301,40 +429,181 @@ bool crossAt(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2, Vec2& at)
     const double rx = p2.x - p1.x, ry = p2.y - p1.y;
     const double sx = q2.x - q1.x, sy = q2.y - q1.y;
     const double denominator = rx * sy - ry * sx;
-    if (denominator == 0)
-        return false;
-    const double t = ((q1.x - p1.x) * sy - (q1.y - p1.y) * sx) / denominator;
+    const double t =
+        denominator != 0 ? ((q1.x - p1.x) * sy - (q1.y - p1.y) * sx) / denominator : 0.5;
     at = {p1.x + t * rx, p1.y + t * ry};
-    for (const Vec2& end : {p1, p2, q1, q2})
-        if (std::hypot(at.x - end.x, at.y - end.y) < kTouching)
-            return false;
     return true;
 }
 
-// Tests pieces of one box against another's; pieces that meet at a shared
-// end (neighbours on one curve) never count.
+// The nearest two points of chords that do not cross: one of them is an end.
+double nearest(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2, Vec2& at)
+{
+    double best = std::numeric_limits<double>::max();
+    const auto tryEnd = [&](Vec2 e, Vec2 a, Vec2 b) {
+        const double d = distanceToSegment(e, a, b);
+        if (d < best) {
+            best = d;
+            at = e;
+        }
+    };
+    tryEnd(p1, q1, q2);
+    tryEnd(p2, q1, q2);
+    tryEnd(q1, p1, p2);
+    tryEnd(q2, p1, p2);
+    return best;
+}
+
+bool within(Vec2 a, Vec2 b, double d)
+{
+    return std::hypot(a.x - b.x, a.y - b.y) <= d;
+}
+
+// The knot points of `c` within the touch zone's reach of `at`, walking both
+// ways from knot interval `span` while the intervals stay that near; each
+// with its place (twice the interval, plus one for its end).
+void knotsNear(const Curve& c, std::int32_t span, Vec2 at,
+               std::vector<std::pair<std::int32_t, Vec2>>& out)
+{
+    const Extent spot{at.x, at.y, at.x, at.y};
+    const auto count = static_cast<std::int32_t>(c.spans.size());
+    const auto take = [&](std::int32_t s) {
+        const CubicPiece& b = c.spans[static_cast<std::size_t>(s)];
+        if (apart(extentOf(b), spot, kTouchZone))
+            return false;
+        if (within(b.p[0], at, kTouchZone))
+            out.emplace_back(2 * s, b.p[0]);
+        if (within(b.p[3], at, kTouchZone))
+            out.emplace_back(2 * s + 1, b.p[3]);
+        return true;
+    };
+    for (std::int32_t s = span; s >= 0 && take(s); --s) {
+    }
+    for (std::int32_t s = span + 1; s < count && take(s); ++s) {
+    }
+}
+
+// Whether `at` lies within the touch zone of a point both curves pass
+// through: a knot point of each, the two as one (a saddle, a shared end, the
+// joint of two intervals of one curve).
+bool inTouchZone(const Curve& a, std::int32_t spanA, const Curve& b, std::int32_t spanB, Vec2 at)
+{
+    std::vector<std::pair<std::int32_t, Vec2>> ka, kb;
+    knotsNear(a, spanA, at, ka);
+    if (ka.empty())
+        return false;
+    knotsNear(b, spanB, at, kb);
+    for (const auto& [i, p] : ka)
+        for (const auto& [j, q] : kb)
+            if ((&a != &b || i != j) && within(p, q, kSamePoint))
+                return true;
+    return false;
+}
+
+// Two knot intervals (or segments) and what counts as their meeting.
+struct PiecePair {
+    const Curve& a;
+    std::int32_t spanA;
+    const Curve& b;
+    std::int32_t spanB;
+    bool keepApart; // a spline is involved: chords must keep kApart too
+    Vec2 at{};
+    // Pieces lying along one another for long could be cut without end:
+    // past this many cuts the pair counts as meeting, and the curves are held.
+    int cuts = 0;
+    static constexpr int kMostCuts = 20000;
+
+    bool tooManyCuts(const CubicPiece& p)
+    {
+        if (++cuts <= kMostCuts)
+            return false;
+        at = p.p[0];
+        return true;
+    }
+
+    bool chordsMeet(Vec2 p1, Vec2 p2, Vec2 q1, Vec2 q2)
+    {
+        // Chords from one point: the joint of two intervals, a point both
+        // curves pass through, or (by chance) where they cross.
+        const auto same = [](Vec2 u, Vec2 v) { return u.x == v.x && u.y == v.y; };
+        for (const Vec2 shared : {p1, p2})
+            if (same(shared, q1) || same(shared, q2)) {
+                if (inTouchZone(a, spanA, b, spanB, shared))
+                    return false;
+                at = shared;
+                return true;
+            }
+        Vec2 where;
+        if (crossAt(p1, p2, q1, q2, where) ||
+            (keepApart && nearest(p1, p2, q1, q2, where) < kApart)) {
+            if (inTouchZone(a, spanA, b, spanB, where))
+                return false;
+            at = where;
+            return true;
+        }
+        return false;
+    }
+
+    // `joined`: q follows p along one curve, from p's end.
+    bool meet(const CubicPiece& p, const CubicPiece& q, int depth, bool joined)
+    {
+        const Extent ep = extentOf(p), eq = extentOf(q);
+        if (apart(ep, eq, keepApart ? kApart : 0))
+            return false;
+        if (joined && runsOneWay({&p, &q}))
+            return false;
+        const bool pFlat = depth >= kMaxDepth || nearItsChord(p, kFlat);
+        const bool qFlat = depth >= kMaxDepth || nearItsChord(q, kFlat);
+        if (pFlat && qFlat)
+            return chordsMeet(p.p[0], p.p[3], q.p[0], q.p[3]);
+        if (tooManyCuts(p))
+            return true;
+        CubicPiece left, right;
+        if (!pFlat && (qFlat || std::max(ep.x1 - ep.x0, ep.y1 - ep.y0) >=
+                                    std::max(eq.x1 - eq.x0, eq.y1 - eq.y0))) {
+            halve(p, left, right);
+            return meet(left, q, depth + 1, false) || meet(right, q, depth + 1, joined);
+        }
+        halve(q, left, right);
+        return meet(p, left, depth + 1, joined) || meet(p, right, depth + 1, false);
+    }
+
+    // A knot interval against itself: a cubic can loop.
+    bool meetsItself(const CubicPiece& p, int depth)
+    {
+        if (depth >= kMaxDepth || runsOneWay({&p}))
+            return false;
+        if (tooManyCuts(p))
+            return true;
+        CubicPiece left, right;
+        halve(p, left, right);
+        return meetsItself(left, depth + 1) || meetsItself(right, depth + 1) ||
+               meet(left, right, depth + 1, true);
+    }
+};
+
+// Tests the intervals of one box against another's.
 void testBoxes(const std::vector<Curve>& curves, const Box& A, const Box& B,
                std::vector<Crossing>& found)
 {
     const Curve& ca = curves[static_cast<std::size_t>(A.curve)];
     const Curve& cb = curves[static_cast<std::size_t>(B.curve)];
     const bool same = &A == &B;
+    const bool keepApart = !(ca.builtAsPolyline && cb.builtAsPolyline);
     for (std::int32_t p = A.first; p < A.last; ++p) {
-        const Vec2 p1 = ca.flat[static_cast<std::size_t>(p)];
-        const Vec2 p2 = ca.flat[static_cast<std::size_t>(p + 1)];
-        const double px0 = std::min(p1.x, p2.x), px1 = std::max(p1.x, p2.x);
-        const double py0 = std::min(p1.y, p2.y), py1 = std::max(p1.y, p2.y);
-        if (px0 > B.x1 || px1 < B.x0 || py0 > B.y1 || py1 < B.y0)
+        const CubicPiece& P = ca.spans[static_cast<std::size_t>(p)];
+        const Extent ep = extentOf(P);
+        if (apart(ep, Extent{B.x0, B.y0, B.x1, B.y1}, kApart / 2))
             continue;
-        for (std::int32_t q = same ? p + 2 : B.first; q < B.last; ++q) {
-            const Vec2 q1 = cb.flat[static_cast<std::size_t>(q)];
-            const Vec2 q2 = cb.flat[static_cast<std::size_t>(q + 1)];
-            if (std::max(q1.x, q2.x) < px0 || std::min(q1.x, q2.x) > px1 ||
-                std::max(q1.y, q2.y) < py0 || std::min(q1.y, q2.y) > py1)
+        for (std::int32_t q = same ? p : B.first; q < B.last; ++q) {
+            const CubicPiece& R = cb.spans[static_cast<std::size_t>(q)];
+            PiecePair pair{ca, p, cb, q, keepApart};
+            if (same && q == p) {
+                if (!ca.builtAsPolyline && pair.meetsItself(P, 0))
+                    found.push_back({A.curve, p, B.curve, q, pair.at});
                 continue;
-            Vec2 at;
-            if (crossAt(p1, p2, q1, q2, at))
-                found.push_back({A.curve, p, B.curve, q, at});
+            }
+            if (pair.meet(P, R, 0, &ca == &cb && q == p + 1))
+                found.push_back({A.curve, p, B.curve, q, pair.at});
         }
     }
 }
@@ -350,19 +619,34 @@ public:
         std::size_t count = 0;
         bool first = true;
         for (const Curve& c : curves)
-            for (const Vec2& p : c.flat) {
-                minX_ = first ? p.x : std::min(minX_, p.x);
-                minY_ = first ? p.y : std::min(minY_, p.y);
+            for (std::size_t i = 0; i < c.spans.size(); i += piecesPerBox(c)) {
+                const Extent e = extentOf(c.spans[i]);
+                minX_ = first ? e.x0 : std::min(minX_, e.x0);
+                minY_ = first ? e.y0 : std::min(minY_, e.y0);
                 first = false;
-            }
-        for (const Curve& c : curves)
-            for (std::size_t i = 0; i + kPiecesPerBox < c.flat.size(); i += kPiecesPerBox) {
-                sizes += std::max(std::fabs(c.flat[i + kPiecesPerBox].x - c.flat[i].x),
-                                  std::fabs(c.flat[i + kPiecesPerBox].y - c.flat[i].y));
+                sizes += std::max(e.x1 - e.x0, e.y1 - e.y0) * static_cast<double>(piecesPerBox(c));
                 ++count;
             }
+        minX_ -= kApart;
+        minY_ -= kApart;
         cell_ = std::max(count ? sizes / static_cast<double>(count) * 2 : 1.0, 1e-3);
         curveBoxes_.resize(curves.size());
+    }
+
+    // What is kept of a curve, shrunk to its boxes: a box is kept whole or not at all.
+    Kept inWholeBoxes(std::int32_t ci, Kept k) const
+    {
+        std::int32_t prefix = 0, suffixStart = k.oldSpans;
+        for (const std::int32_t id : curveBoxes_[static_cast<std::size_t>(ci)]) {
+            const Box& box = boxes_[static_cast<std::size_t>(id)];
+            if (box.last <= k.prefix)
+                prefix = std::max(prefix, box.last);
+            else if (box.first >= k.oldSpans - k.suffix)
+                suffixStart = std::min(suffixStart, box.first);
+        }
+        k.prefix = prefix;
+        k.suffix = std::min(k.oldSpans - suffixStart, k.suffix);
+        return k;
     }
 
     // Puts the changed curves' new boxes in (boxes whose pieces stayed as
@@ -375,14 +659,14 @@ public:
         for (const std::int32_t ci : changed) {
             const Curve& c = curves_[static_cast<std::size_t>(ci)];
             const Kept k = kept.empty() ? Kept{} : kept[static_cast<std::size_t>(ci)];
-            const auto pieces = static_cast<std::int32_t>(c.flat.size()) - 1;
+            const auto pieces = static_cast<std::int32_t>(c.spans.size());
             std::vector<std::int32_t>& list = curveBoxes_[static_cast<std::size_t>(ci)];
             std::vector<std::int32_t> before, after;
             for (const std::int32_t id : list) {
                 Box& box = boxes_[static_cast<std::size_t>(id)];
                 if (box.last <= k.prefix) {
                     before.push_back(id);
-                } else if (box.first >= k.oldPieces - k.suffix && k.suffix > 0) {
+                } else if (box.first >= k.oldSpans - k.suffix && k.suffix > 0) {
                     box.first += k.shift;
                     box.last += k.shift;
                     after.push_back(id);
@@ -391,20 +675,23 @@ public:
                 }
             }
             list = std::move(before);
-            for (std::int32_t first = k.prefix; first < pieces - k.suffix; first += kPiecesPerBox) {
+            const std::int32_t per = piecesPerBox(c);
+            for (std::int32_t first = k.prefix; first < pieces - k.suffix; first += per) {
                 Box box{std::numeric_limits<double>::max(),
                         std::numeric_limits<double>::max(),
                         std::numeric_limits<double>::lowest(),
                         std::numeric_limits<double>::lowest(),
                         ci,
                         first,
-                        std::min(pieces, first + kPiecesPerBox)};
-                for (std::int32_t i = box.first; i <= box.last; ++i) {
-                    const Vec2& p = c.flat[static_cast<std::size_t>(i)];
-                    box.x0 = std::min(box.x0, p.x);
-                    box.y0 = std::min(box.y0, p.y);
-                    box.x1 = std::max(box.x1, p.x);
-                    box.y1 = std::max(box.y1, p.y);
+                        std::min(pieces - k.suffix, first + per)};
+                // Half the distance curves keep on each side: boxes of
+                // pieces nearer than that overlap.
+                for (std::int32_t i = box.first; i < box.last; ++i) {
+                    const Extent e = extentOf(c.spans[static_cast<std::size_t>(i)]);
+                    box.x0 = std::min(box.x0, e.x0 - kApart / 2);
+                    box.y0 = std::min(box.y0, e.y0 - kApart / 2);
+                    box.x1 = std::max(box.x1, e.x1 + kApart / 2);
+                    box.y1 = std::max(box.y1, e.y1 + kApart / 2);
                 }
                 const auto id = static_cast<std::int32_t>(boxes_.size());
                 boxes_.push_back(box);
@@ -458,7 +745,9 @@ public:
     }
 
 private:
-    static constexpr std::int32_t kPiecesPerBox = kPiecesPerSpan;
+    // A knot interval a box; a polyline's segments in runs (they are never
+    // rebuilt piece by piece).
+    static std::int32_t piecesPerBox(const Curve& c) { return c.builtAsPolyline ? 16 : 8; }
 
     bool alive(std::int32_t id) const { return !dead_[static_cast<std::size_t>(id)]; }
     static bool isFresh(std::int32_t id, const std::vector<std::int32_t>& fresh)
@@ -552,6 +841,7 @@ bool holdNear(Curve& c, std::int32_t piece, Vec2 at, const SplineForm& form, int
         if (best >= 0) {
             ++c.hold[static_cast<std::size_t>(best)];
             c.heldInRound[static_cast<std::size_t>(best)] = round + 1;
+
             c.held = true;
             return true;
         }
@@ -600,6 +890,7 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
             c.hold.assign(c.Q.size(), 0);
             c.heldInRound.assign(c.Q.size(), 0);
             build(c, form);
+            c.tested = c.spans;
             curves.push_back(std::move(c));
             // A curve of a million-point survey takes a while to flatten.
             if (progress && progress->poll()) {
@@ -672,7 +963,9 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
         for (std::size_t ci = 0; ci < curves.size(); ++ci)
             if (changed[ci]) {
                 build(curves[ci], form);
-                kept[ci] = keptOf(curves[ci], reference);
+                kept[ci] = finder.inWholeBoxes(static_cast<std::int32_t>(ci),
+                                               keptOf(curves[ci], reference));
+                keepTested(curves[ci], kept[ci]);
                 rebuilt.push_back(static_cast<std::int32_t>(ci));
             }
         if (rebuilt.empty()) {

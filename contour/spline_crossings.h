@@ -3,11 +3,18 @@
 // A spline through points of its traced polyline is smooth but leaves the
 // polyline near its corners, and there it can cross itself, another curve of
 // its level or a curve of a neighbouring level, although the traced polylines
-// cross nowhere. After all levels' splines are made, every curve is evaluated
-// as a CAD evaluates it (contour/spline_curve.h), each knot interval cut into
-// short pieces, and the crossings are looked for: the pieces of each knot
-// interval are bounded by one box, the boxes go into a uniform grid, and only
-// pieces whose boxes overlap are tested.
+// cross nowhere. After all levels' splines are made, every curve is taken as
+// a CAD draws it (contour/spline_curve.h): each knot interval is one cubic in
+// Bézier form, bounded by the box of its four points. The boxes go into a
+// uniform grid; two intervals whose boxes come close are halved (de
+// Casteljau) until their pieces lie within a micrometre of their chords or
+// their boxes part, and the chords are tested exactly. So no crossing hides
+// between samples however a reader flattens the curve, and intervals far
+// from everything cost one box. Splines are also kept a few micrometres
+// apart, so that a reader's own evaluation, which rounds differently, finds
+// no crossing where none was found here. Where two curves both pass through
+// one point (a saddle on the level, a shared end, the joint of two intervals),
+// they only touch within a tenth of a millimetre of it, and nothing counts.
 //
 // A crossing is freed by holding the curve to one of its traced corners near
 // it: in control-point form the corner gets two more copies of itself (three
@@ -19,9 +26,8 @@
 // polyline, and polylines of a TIN never cross, so this ends; a curve still
 // crossing (another or itself) after a fixed number of rounds, or where no
 // corner near the crossing can be held any more, is written as its traced
-// polyline.
-// Where two curves only touch at a shared point (a saddle, a shared end),
-// nothing is counted.
+// polyline. Traced polylines are held to exact crossings only: they may lie
+// as close as the surface's slivers put them.
 #pragma once
 
 #include "contour/curves.h"
@@ -55,8 +61,8 @@ struct CrossingFreeSplinesReport {
 // has the same shape. Fills `splines` with one entry per curve (an empty one
 // for curves not drawn).
 //
-// A curve that got points is rebuilt whole, but only the knot intervals whose
-// pieces changed are tested again. `reference` retests them all: the
+// A curve that got points is rebuilt whole, but only the knot intervals that
+// moved (by more than a tenth of a micrometre) are tested again. `reference` retests them all: the
 // straightforward check that the tests hold the incremental one to.
 // `progress`, when given, is polled after each curve is first made and before
 // each round; on cancel the check stops where it is.
@@ -67,8 +73,7 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                                                   bool reference = false,
                                                   Progress* progress = nullptr);
 
-// The pieces a curve is tested with, per knot interval; the tests that read
-// drawings evaluate them the same way.
+// Pieces a knot interval, where a coarse flattening is enough (tests).
 inline constexpr int kPiecesPerSpan = 16;
 
 } // namespace dtm

@@ -242,6 +242,40 @@ CubicBSpline FitPointSpline(const std::vector<SplinePoint>& points)
     return curve;
 }
 
+void BezierPieces(const CubicBSpline& curve, std::vector<CubicPiece>& out)
+{
+    out.clear();
+    const std::vector<double>& t = curve.knots;
+    const std::vector<Vec2>& d = curve.control;
+    // Exact at both ends and between equal points: a clamped curve starts and
+    // ends on its end points, and one held at a corner passes through it.
+    const auto lerp = [](Vec2 a, Vec2 b, double f) {
+        if (a.x == b.x && a.y == b.y)
+            return a;
+        return Vec2{(1 - f) * a.x + f * b.x, (1 - f) * a.y + f * b.y};
+    };
+    for (const std::int32_t span : curve.spans()) {
+        const auto k = static_cast<std::size_t>(span);
+        const double a = t[k], b = t[k + 1];
+        // The blossom f(u1, u2, u3) by de Boor's recursion with one argument a level.
+        const auto blossom = [&](double u1, double u2, double u3) {
+            Vec2 one[3], two[2];
+            for (std::size_t j = 0; j < 3; ++j) {
+                const std::size_t i = k - 2 + j;
+                one[j] = lerp(d[i - 1], d[i], (u1 - t[i]) / (t[i + 3] - t[i]));
+            }
+            for (std::size_t j = 0; j < 2; ++j) {
+                const std::size_t i = k - 1 + j;
+                two[j] = lerp(one[j], one[j + 1], (u2 - t[i]) / (t[i + 2] - t[i]));
+            }
+            return lerp(two[0], two[1], (u3 - a) / (b - a));
+        };
+        CubicPiece piece{{out.empty() ? blossom(a, a, a) : out.back().p[3], blossom(a, a, b),
+                          blossom(a, b, b), blossom(b, b, b)}};
+        out.push_back(piece);
+    }
+}
+
 std::vector<Vec2> Flatten(const CubicBSpline& curve, int perSpan)
 {
     std::vector<Vec2> out;

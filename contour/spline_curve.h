@@ -40,6 +40,16 @@ CubicBSpline FitPointSpline(const std::vector<SplinePoint>& points);
 // to an independent reader.
 void FitEndDirections(const std::vector<Vec2>& points, Vec2& start, Vec2& end);
 
+// One knot interval of a cubic in Bézier form: the curve runs from p[0] to
+// p[3] and lies inside the hull of the four points.
+struct CubicPiece {
+    Vec2 p[4];
+};
+
+// The curve's knot intervals of non-zero length (spans()) in Bézier form, in
+// order, by blossoming; consecutive pieces share their joint bit for bit.
+void BezierPieces(const CubicBSpline& curve, std::vector<CubicPiece>& out);
+
 // The curve as a polyline: every knot interval of non-zero length (spans())
 // cut into `perSpan` pieces of equal parameter, in order.
 std::vector<Vec2> Flatten(const CubicBSpline& curve, int perSpan);

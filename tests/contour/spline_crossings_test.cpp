@@ -31,6 +31,55 @@ TEST(SplineCurve, ControlPointKnotsAreTheDrawingsKnots)
     EXPECT_EQ(curve.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 5, 5, 5, 5}));
 }
 
+// The Bézier form of each knot interval is the curve itself: Bernstein
+// polynomials of its four points against de Boor's evaluation, in both kinds,
+// with a held corner (three equal control points) passed through exactly.
+TEST(SplineCurve, BezierPiecesAreTheCurve)
+{
+    std::vector<SplinePoint> points;
+    for (int i = 0; i < 9; ++i)
+        points.push_back({660000.0L + i * 3.5L, 7196000.0L + (i % 3) * 2.25L + i * 0.5L, i});
+    std::vector<SplinePoint> held = points;
+    held.insert(held.begin() + 4, 2, held[4]);
+    for (const CubicBSpline& curve :
+         {ControlPointSpline(points), FitPointSpline(points), ControlPointSpline(held)}) {
+        std::vector<CubicPiece> pieces;
+        BezierPieces(curve, pieces);
+        const std::vector<std::int32_t> spans = curve.spans();
+        ASSERT_EQ(pieces.size(), spans.size());
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            const double a = curve.knots[static_cast<std::size_t>(spans[k])];
+            const double b = curve.knots[static_cast<std::size_t>(spans[k]) + 1];
+            for (const double t : {0.0, 0.25, 0.5, 0.9, 1.0}) {
+                const double s = 1 - t;
+                const double w[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+                Vec2 bernstein;
+                for (int i = 0; i < 4; ++i) {
+                    bernstein.x += w[i] * pieces[k].p[i].x;
+                    bernstein.y += w[i] * pieces[k].p[i].y;
+                }
+                const Vec2 deBoor = curve.at(spans[k], a + (b - a) * t);
+                EXPECT_NEAR(bernstein.x, deBoor.x, 1e-8) << k << " " << t;
+                EXPECT_NEAR(bernstein.y, deBoor.y, 1e-8) << k << " " << t;
+            }
+            if (k > 0) { // one joint, bit for bit
+                EXPECT_EQ(pieces[k].p[0].x, pieces[k - 1].p[3].x);
+                EXPECT_EQ(pieces[k].p[0].y, pieces[k - 1].p[3].y);
+            }
+        }
+        EXPECT_EQ(pieces.front().p[0].x, curve.control.front().x);
+        EXPECT_EQ(pieces.back().p[3].y, curve.control.back().y);
+    }
+    // The held corner is a joint of two pieces, exactly the corner.
+    std::vector<CubicPiece> pieces;
+    BezierPieces(ControlPointSpline(held), pieces);
+    const auto corner = std::count_if(pieces.begin(), pieces.end(), [&](const CubicPiece& p) {
+        return p.p[3].x == static_cast<double>(held[4].X) &&
+               p.p[3].y == static_cast<double>(held[4].Y);
+    });
+    EXPECT_EQ(corner, 1);
+}
+
 TEST(SplineCurve, FitPointCurvePassesThroughItsPointsWithItsEndDirections)
 {
     const std::vector<Vec2> fit = {{0, 0}, {3, 1}, {4, 4}, {8, 5}, {9, 9}, {12, 9.5}};
@@ -301,6 +350,84 @@ TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
     // The smoother degrees of both kinds cross before they are held.
     EXPECT_GT(found[true], 0);
     EXPECT_GT(found[false], 0);
+}
+
+// Crossings of the curves drawn densely, leaving out meetings within 1e-4 of
+// `touch` (where the curves may only touch) and of a closed curve's end.
+int crossingsAwayFrom(const std::vector<std::vector<Vec2>>& curves, Vec2 touch)
+{
+    const auto orientation = [](Vec2 a, Vec2 b, Vec2 c) {
+        const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        return (v > 0) - (v < 0);
+    };
+    const auto near = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-4; };
+    int found = 0;
+    for (std::size_t a = 0; a < curves.size(); ++a)
+        for (std::size_t b = a; b < curves.size(); ++b)
+            for (std::size_t i = 0; i + 1 < curves[a].size(); ++i)
+                for (std::size_t j = a == b ? i + 2 : 0; j + 1 < curves[b].size(); ++j) {
+                    const Vec2 p1 = curves[a][i], p2 = curves[a][i + 1];
+                    const Vec2 q1 = curves[b][j], q2 = curves[b][j + 1];
+                    if (orientation(p1, p2, q1) * orientation(p1, p2, q2) >= 0 ||
+                        orientation(q1, q2, p1) * orientation(q1, q2, p2) >= 0)
+                        continue;
+                    const double rx = p2.x - p1.x, ry = p2.y - p1.y;
+                    const double sx = q2.x - q1.x, sy = q2.y - q1.y;
+                    const double t =
+                        ((q1.x - p1.x) * sy - (q1.y - p1.y) * sx) / (rx * sy - ry * sx);
+                    const Vec2 at{p1.x + t * rx, p1.y + t * ry};
+                    if (!near(at, touch) && !near(at, curves[a].front()))
+                        ++found;
+                }
+    return found;
+}
+
+// At a saddle the level's curves meet at a corner on the level and go on
+// apart: two curves (west and north arms, east and south arms), or one curve
+// through the point twice. Fit-point curves pass through the point and would
+// meet there almost tangentially; the touch must not become a crossing.
+TEST(CrossingFreeSplines, CurvesTouchingAtASaddleStayApart)
+{
+    const tCurveList twoCurves = {
+        curve({{0, 10}, {5, 10}, {10, 10}, {10, 15}, {10, 20}}),
+        curve({{20, 10}, {15, 10}, {10, 10}, {10, 5}, {10, 0}}),
+    };
+    const tCurveList oneCurve = {curve({{0, 10},
+                                        {5, 10},
+                                        {10, 10},
+                                        {10, 15},
+                                        {10, 20},
+                                        {20, 20},
+                                        {20, 15},
+                                        {20, 10},
+                                        {15, 10},
+                                        {10, 10},
+                                        {10, 5},
+                                        {10, 0},
+                                        {0, 0},
+                                        {0, 5},
+                                        {0, 10}})};
+    for (const tCurveList* level : {&twoCurves, &oneCurve})
+        for (const bool controlPoints : {true, false})
+            for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
+                SCOPED_TRACE(std::string(level == &twoCurves ? "two curves" : "one curve") +
+                             (controlPoints ? ", control points, degree " : ", fit points, degree ") +
+                             std::to_string(degree));
+                DrawnLevels one;
+                one.add(*level);
+                const SplineForm form = SplineFormFor(controlPoints, degree);
+                std::vector<std::vector<SplineCurve>> splines;
+                const CrossingFreeSplinesReport report =
+                    MakeCrossingFreeSplines(one.levels, one.drawn, form, splines);
+                EXPECT_EQ(report.crossingsLeft, 0);
+                EXPECT_EQ(report.curvesAsPolylines, 0);
+                std::vector<std::vector<Vec2>> drawnAs;
+                for (const SplineCurve& out : splines[0])
+                    drawnAs.push_back(Flatten(controlPoints ? ControlPointSpline(out.points)
+                                                            : FitPointSpline(out.points),
+                                              512));
+                EXPECT_EQ(crossingsAwayFrom(drawnAs, {10, 10}), 0);
+            }
 }
 
 // Retesting only the knot intervals that changed finds what retesting whole
