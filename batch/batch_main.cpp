@@ -71,7 +71,8 @@ const char* const kUsage =
     "                         C coordenadas cadastradas (padrão: P,I)\n"
     "  --nuvem                o arquivo é uma nuvem de pontos em texto (e n z), lida sem\n"
     "                         passar por dtm.dat\n"
-    "  --help                 mostra esta ajuda\n";
+    "  --help                 mostra esta ajuda\n"
+    "  --version              mostra a versão\n";
 
 // The process's largest resident size so far, in megabytes (10^6 bytes).
 double peakMemoryMegabytes()
@@ -164,6 +165,11 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
             exitCode = 0;
             return std::nullopt;
         }
+        if (arg == "--version") {
+            std::printf("dtm-batch %s\n", DTM_VERSION_TEXT);
+            exitCode = 0;
+            return std::nullopt;
+        }
         if (arg == "--tempos") {
             options.stageTimes = true;
         } else if (arg == "--check") {
@@ -185,8 +191,19 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
                 return std::nullopt;
             }
             options.continueWithDuplicates = *answer == "continuar";
-        } else if (arg.rfind("--", 0) != 0 && !options.startMode) {
-            options.startMode = arg; // the start mode, as the window's first argument
+        } else if (arg.rfind("-", 0) != 0 && !options.startMode) {
+            // The start mode, as the window's first argument; a word the
+            // window would run as the interactive mode is more likely a slip
+            // here, and a run would overwrite the drawing.
+            if (dtm::parseStartMode(arg) == dtm::StartMode::Other) {
+                std::fprintf(stderr,
+                             "dtm-batch: modo de início desconhecido: %s (Arquivo, NAOTRIANGULAR "
+                             "ou REINTERPOLAR)\n\n%s",
+                             arg.c_str(), kUsage);
+                exitCode = 2;
+                return std::nullopt;
+            }
+            options.startMode = arg;
         } else if (!value("--folder", options.folder) && !value("--export", options.exportFile) &&
                    !value("--registros", options.recordTypes)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",

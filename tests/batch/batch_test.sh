@@ -302,6 +302,21 @@ check "LUNDERO_DIR is the default folder" grep -q "^Pasta: $work/example$" "$wor
 check "--help exits 0" test $? -eq 0
 "$batch" --bogus >"$work/out" 2>&1
 check "an unknown option exits 2" test $? -eq 2
+# Words dtm-batch does not know are refused before anything is touched: a
+# slip such as a misspelt start mode would otherwise run the interactive
+# mode and overwrite the drawing.
+for word in -q -x NAOTRIANGLAR arquivo; do
+    echo previous >"$dir/dtm.dxf"
+    "$batch" --folder "$dir" "$word" >"$work/out" 2>&1
+    check "$word exits 2" test $? -eq 2
+    check "$word prints the usage" grep -q "^Uso: dtm-batch" "$work/out"
+    check "$word keeps the drawing" test "$(cat "$dir/dtm.dxf")" = previous
+done
+grep -q "modo de início desconhecido: NAOTRIANGLAR" <("$batch" --folder "$dir" NAOTRIANGLAR 2>&1)
+check "a misspelt start mode is named" test $? -eq 0
+"$batch" --version >"$work/out" 2>&1
+check "--version exits 0" test $? -eq 0
+check "--version says the version" grep -qE "^dtm-batch [0-9]+\.[0-9]+" "$work/out"
 "$batch" --folder= >"$work/out" 2>&1
 check "an empty --folder= exits 2" test $? -eq 2
 "$batch" --folder "" >"$work/out" 2>&1
