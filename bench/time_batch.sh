@@ -30,7 +30,7 @@ run() { # shape, points, more dtm-make-survey options
     local shape=$1 n=$2 name
     shift 2
     name=$shape${1:++lines}
-    "$build/dtm-make-survey" --points "$n" --seed 1 --shape "$shape" "$@" --out "$work/$name-$n"
+    "$build/dtm-make-survey" --points "$n" --seed 1 --shape "$shape" "$@" --out "$work/$name-$n" >/dev/null
     /usr/bin/time -f '%e' -o "$work/time" "$build/dtm-batch" --quiet --tempos \
         --linhas-obrigatorias --folder "$work/$name-$n" >"$work/out"
     grep -q "^Num. Pontos: $n$" "$work/out" || { echo "wrong point count for $name"; cat "$work/out"; exit 1; }

@@ -23,6 +23,8 @@
 //   an octagon on the default area, else a polygon along the ground's outline;
 // - dtm.exc, a building inside the limit: on the yard, or beside the road;
 // - dtm.lob and dtm.axc, the layer lists.
+// A brevik.ini with the Portuguese language goes beside them (unless one is
+// there), so that the window opens the folder; `--help` explains every option.
 // For measurements, --breaklines B adds about B segments of terrace lines
 // running west-east across the ground, cut where they would meet the stream,
 // and --limit-vertices L (3 or more) makes the limit a polygon of L corners
@@ -780,6 +782,33 @@ bool writeConstraints(const std::filesystem::path& out, const std::string& shape
 
 } // namespace
 
+constexpr const char* kUsage =
+    "Uso: dtm-make-survey --points N [--seed S] [--shape area|strip|grid]\n"
+    "                       [--zeros K] [--constraints] [--breaklines B]\n"
+    "                       [--limit-vertices L] --out PASTA\n"
+    "\n"
+    "Grava em PASTA um levantamento de teste para o programa de curvas de nível: dtm.dat\n"
+    "com N pontos de um terreno plausível (dois morros, um vale com um córrego, um pátio\n"
+    "plano) perto de E 660000 N 7196000, e o brevik.ini do sistema Lundero (idioma\n"
+    "português), de modo que a janela e o dtm-batch abram a pasta como a do sistema.\n"
+    "As mesmas opções dão os mesmos arquivos em qualquer máquina.\n"
+    "\n"
+    "  --points N             os pontos do terreno (obrigatório, acima de 0)\n"
+    "  --seed S               a semente dos números aleatórios (padrão: 1)\n"
+    "  --shape area|strip|grid\n"
+    "                         area: 1200 m x 900 m (padrão); strip: uma estrada de 60 m\n"
+    "                         por 20 km de norte a sul; grid: uma grade de 1 m\n"
+    "  --zeros K              mais K pontos de cota 0 (pontos sem altura do CAD)\n"
+    "  --constraints          também dtm.obg (linhas de quebra pelo córrego), dtm.arr\n"
+    "                         (o limite), dtm.exc (um prédio) e dtm.lob, dtm.axc\n"
+    "  --breaklines B         cerca de B segmentos de linhas de quebra a mais, de oeste\n"
+    "                         a leste (implica --constraints)\n"
+    "  --limit-vertices L     o limite como um polígono de L vértices, L >= 3 (implica\n"
+    "                         --constraints)\n"
+    "  --out PASTA            a pasta a gravar (obrigatório; criada se faltar)\n"
+    "  --help                 mostra esta ajuda\n"
+    "  --version              mostra a versão\n";
+
 int main(int argc, char** argv)
 {
     long points = 0, zeros = 0;
@@ -788,37 +817,69 @@ int main(int argc, char** argv)
     bool constraints = false;
     long breakSegments = 0, limitVertices = 0;
     std::string shape = "area";
-    for (int i = 1; i < argc; i += 2) {
+    const auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "dtm-make-survey: %s\n\n%s", why.c_str(), kUsage);
+        return 2;
+    };
+    // A count: digits only, so that "1e5" or "10k" is not read as 1 or 10.
+    const auto count = [](const std::string& text, long& into) {
+        if (text.empty() || text.size() > 12 ||
+            text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        into = std::atol(text.c_str());
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
+        if (opt == "--help" || opt == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (opt == "--version") {
+            std::printf("dtm-make-survey %s\n", DTM_VERSION_TEXT);
+            return 0;
+        }
         if (opt == "--constraints") {
             constraints = true;
-            --i;
             continue;
         }
+        const bool takesValue = opt == "--points" || opt == "--seed" || opt == "--zeros" ||
+                                opt == "--breaklines" || opt == "--limit-vertices" ||
+                                opt == "--out" || opt == "--shape";
+        if (!takesValue)
+            return refuse("opção desconhecida: " + opt);
         if (i + 1 >= argc)
-            break;
-        if (opt == "--points")
-            points = std::atol(argv[i + 1]);
-        else if (opt == "--seed")
-            seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (opt == "--zeros")
-            zeros = std::atol(argv[i + 1]);
-        else if (opt == "--breaklines")
-            breakSegments = std::atol(argv[i + 1]), constraints = true;
-        else if (opt == "--limit-vertices")
-            limitVertices = std::atol(argv[i + 1]), constraints = true;
-        else if (opt == "--out")
-            out = argv[i + 1];
-        else if (opt == "--shape")
-            shape = argv[i + 1];
+            return refuse(opt + " precisa de um valor");
+        const std::string value = argv[++i];
+        long number = 0;
+        if (opt == "--out") {
+            out = value;
+        } else if (opt == "--shape") {
+            shape = value;
+        } else if (!count(value, number)) {
+            return refuse(opt + " precisa de um número inteiro: " + value);
+        } else if (opt == "--points") {
+            points = number;
+        } else if (opt == "--seed") {
+            seed = static_cast<std::uint64_t>(number);
+        } else if (opt == "--zeros") {
+            zeros = number;
+        } else if (opt == "--breaklines") {
+            breakSegments = number;
+            constraints = true;
+        } else {
+            limitVertices = number;
+            constraints = true;
+        }
     }
-    if (points <= 0 || out.empty() || (shape != "area" && shape != "strip" && shape != "grid")) {
-        std::fputs("Uso: dtm-make-survey --points N [--seed S] [--shape area|strip|grid]\n"
-                   "                       [--zeros K] [--constraints] [--breaklines B]\n"
-                   "                       [--limit-vertices L] --out PASTA\n",
-                   stderr);
-        return 2;
-    }
+    if (points <= 0)
+        return refuse("--points N é obrigatório, com N acima de 0");
+    if (out.empty())
+        return refuse("--out PASTA é obrigatório");
+    if (shape != "area" && shape != "strip" && shape != "grid")
+        return refuse("--shape aceita area, strip ou grid: " + shape);
+    if (limitVertices != 0 && limitVertices < 3)
+        return refuse("--limit-vertices precisa de 3 vértices ou mais");
     std::filesystem::create_directories(out);
     std::ofstream f(out / "dtm.dat", std::ios::binary);
     f << "15\r\n1000\r\n";
@@ -861,5 +922,23 @@ int main(int argc, char** argv)
                      out.string().c_str());
         return 1;
     }
+    // The window will not open a folder without the suite's language (the
+    // first character of line 17); an existing one is the user's and stays.
+    const std::filesystem::path ini = out / "brevik.ini";
+    if (!std::filesystem::exists(ini)) {
+        std::ofstream b(ini, std::ios::binary);
+        b << "[Lundero]\r\n";
+        for (int line = 2; line < 17; ++line)
+            b << "\r\n";
+        b << "0\r\n";
+        if (!b) {
+            std::fprintf(stderr, "dtm-make-survey: não foi possível gravar %s\n",
+                         ini.string().c_str());
+            return 1;
+        }
+    }
+    std::printf("dtm-make-survey: %ld pontos%s em %s (dtm.dat%s, brevik.ini)\n", total,
+                zeros > 0 ? (" (" + std::to_string(zeros) + " de cota 0)").c_str() : "",
+                out.string().c_str(), constraints ? ", dtm.obg, dtm.arr, dtm.exc, dtm.lob, dtm.axc" : "");
     return 0;
 }

@@ -182,5 +182,33 @@ with tempfile.TemporaryDirectory() as work:
                                     shallow=False)
     check("a seed gives the same constraints every run", not differ, str(differ))
 
+# As a user meets it: --help explains every option, a slip is refused with
+# the usage, a run says what it wrote and leaves the brevik.ini the window
+# needs (the language on line 17), never replacing one already there.
+run = subprocess.run([make_survey, "--help"], capture_output=True, text=True)
+check("--help exits 0", run.returncode == 0, str(run.returncode))
+for option in ("--points", "--seed", "--shape", "--zeros", "--constraints", "--breaklines",
+               "--limit-vertices", "--out", "--version"):
+    check(f"--help explains {option}", f"  {option}" in run.stdout)
+run = subprocess.run([make_survey, "--version"], capture_output=True, text=True)
+check("--version", run.returncode == 0 and run.stdout.startswith("dtm-make-survey "), run.stdout)
+with tempfile.TemporaryDirectory() as work:
+    for args in (["--points", "10", "--bogus"], ["--points", "1e5"], ["--points", "10"],
+                 ["--points", "10", "--shape", "ring"], ["--points", "10", "--limit-vertices", "2"]):
+        run = subprocess.run([make_survey, *args, *(["--out", work] if "--bogus" in args else [])],
+                             capture_output=True, text=True)
+        check(f"{' '.join(args)}: exits 2 with the usage",
+              run.returncode == 2 and "Uso: dtm-make-survey" in run.stderr, run.stderr)
+    folder = pathlib.Path(work) / "made"
+    run = subprocess.run([make_survey, "--points", "50", "--zeros", "2", "--out", str(folder)],
+                         capture_output=True, text=True)
+    check("a run says what it wrote", run.returncode == 0 and "52 pontos" in run.stdout
+          and str(folder) in run.stdout, run.stdout)
+    ini = (folder / "brevik.ini").read_bytes().split(b"\r\n")
+    check("brevik.ini has the language on line 17", len(ini) >= 17 and ini[16][:1] == b"0", str(ini))
+    (folder / "brevik.ini").write_bytes(b"mine")
+    make(folder, "--points", "50")
+    check("an existing brevik.ini stays", (folder / "brevik.ini").read_bytes() == b"mine")
+
 print(f"{len(failures)} failed")
 sys.exit(1 if failures else 0)
