@@ -939,6 +939,7 @@ int main(int argc, char** argv)
     }
     std::printf("dtm-make-survey: %ld pontos%s em %s (dtm.dat%s, brevik.ini)\n", total,
                 zeros > 0 ? (" (" + std::to_string(zeros) + " de cota 0)").c_str() : "",
-                out.string().c_str(), constraints ? ", dtm.obg, dtm.arr, dtm.exc, dtm.lob, dtm.axc" : "");
+                out.string().c_str(),
+                constraints ? ", dtm.obg, dtm.arr, dtm.exc, dtm.lob, dtm.axc" : "");
     return 0;
 }

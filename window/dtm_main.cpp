@@ -10,10 +10,40 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+#include <cstring>
 #include <optional>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Uso: dtm [Arquivo|NAOTRIANGULAR|REINTERPOLAR]\n"
+    "\n"
+    "Abre a janela do cálculo de curvas de nível do sistema Lundero sobre a pasta de\n"
+    "troca com o CAD (LUNDERO_DIR, ou ~/lundero; c:\\lundero\\ no Windows). O idioma é o\n"
+    "da linha 17 do brevik.ini dessa pasta.\n"
+    "\n"
+    "  Arquivo                os pontos vêm de um arquivo escolhido na janela\n"
+    "  NAOTRIANGULAR, REINTERPOLAR\n"
+    "                         a triangulação preparada pelo CAD em dtm.tri\n"
+    "  --help                 mostra esta ajuda\n"
+    "  --version              mostra a versão\n"
+    "\n"
+    "Sem janela: dtm-batch --help.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Answered before the toolkit starts: no display is needed for them.
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("dtm %s\n", DTM_VERSION_TEXT);
+        return 0;
+    }
     // No application display name: the toolkit would append it to every
     // window title, and the titles are the program's own.
     QApplication app(argc, argv);

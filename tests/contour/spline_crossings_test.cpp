@@ -410,9 +410,10 @@ TEST(CrossingFreeSplines, CurvesTouchingAtASaddleStayApart)
     for (const tCurveList* level : {&twoCurves, &oneCurve})
         for (const bool controlPoints : {true, false})
             for (int degree = kFinestSmoothing; degree <= kSmoothestSmoothing; ++degree) {
-                SCOPED_TRACE(std::string(level == &twoCurves ? "two curves" : "one curve") +
-                             (controlPoints ? ", control points, degree " : ", fit points, degree ") +
-                             std::to_string(degree));
+                SCOPED_TRACE(
+                    std::string(level == &twoCurves ? "two curves" : "one curve") +
+                    (controlPoints ? ", control points, degree " : ", fit points, degree ") +
+                    std::to_string(degree));
                 DrawnLevels one;
                 one.add(*level);
                 const SplineForm form = SplineFormFor(controlPoints, degree);
