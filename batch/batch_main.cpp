@@ -251,8 +251,11 @@ void printReport(const dtm::Program& program)
     std::printf("Calcular: %s\n", form.Button2.Enabled ? "habilitado" : "desabilitado");
 }
 
-// Ctrl-C cancels the load or the run as "Cancelar" answered Yes does; one
-// before the program exists is remembered for it.
+// Ctrl-C, and a request to end from outside (SIGTERM, SIGHUP when the
+// terminal goes; the console's close, logoff and shutdown on Windows), cancel
+// the load or the run as "Cancelar" answered Yes does: "0" in dtm.esp, the
+// temporary gone, the previous drawing kept. One before the program exists is
+// remembered for it.
 std::atomic<bool> interrupted{false};
 std::atomic<bool>* interruptTargets[2] = {nullptr, nullptr};
 
@@ -264,15 +267,26 @@ void interrupt()
             flag->store(true);
 }
 
+// Set as main returns: Windows ends the process once a close handler returns.
+std::atomic<bool> finished{false};
+
 #if defined(_WIN32)
 // The console calls this on a thread of its own. Ctrl-C and Ctrl-Break cancel
-// the run, which then ends the way a cancelled run does (dtm.esp "0"); closing
-// the console still ends the process at once, as Windows insists.
+// the run, which then ends the way a cancelled run does (dtm.esp "0"). On
+// close, logoff and shutdown Windows ends the process when the handler
+// returns (and after five seconds in any case): the handler waits for the
+// cancelled run to finish first.
 BOOL WINAPI onConsoleControl(DWORD event)
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        interrupt();
+        return TRUE;
+    }
+    if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
         return FALSE;
     interrupt();
+    for (int waited = 0; !finished.load() && waited < 4500; waited += 50)
+        Sleep(50);
     return TRUE;
 }
 
@@ -288,7 +302,8 @@ extern "C" void onInterrupt(int)
 
 void catchInterrupts(bool on)
 {
-    std::signal(SIGINT, on ? onInterrupt : SIG_DFL);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, on ? onInterrupt : SIG_DFL);
 }
 #endif
 
@@ -296,6 +311,9 @@ void catchInterrupts(bool on)
 
 int main(int argc, char** argv)
 {
+    struct Finished { // the last thing main does, however it returns
+        ~Finished() { finished.store(true); }
+    } finishedAtTheEnd;
     int exitCode = 0;
     const auto options = parseOptions(argc, argv, exitCode);
     if (!options)

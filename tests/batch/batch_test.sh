@@ -302,6 +302,24 @@ check "LUNDERO_DIR is the default folder" grep -q "^Pasta: $work/example$" "$wor
 check "--help exits 0" test $? -eq 0
 "$batch" --bogus >"$work/out" 2>&1
 check "an unknown option exits 2" test $? -eq 2
+# Ended from outside while it runs (a terminal closed, a service stopped):
+# as "Cancelar", with "0" in dtm.esp, no temporary left and the drawing kept.
+"$make_survey" --points 1000000 --seed 7 --out "$work/ended" >/dev/null
+for signal in TERM HUP INT; do
+    echo previous >"$work/ended/dtm.dxf"
+    rm -f "$work/ended/dtm.esp"
+    "$batch" --folder "$work/ended" --quiet >"$work/out" 2>&1 &
+    pid=$!
+    sleep 0.5
+    kill -s "$signal" "$pid"
+    wait "$pid"
+    rc=$?
+    check "SIG$signal: exits 1" test $rc -eq 1
+    check "SIG$signal: 0 in dtm.esp" test "$(cat "$work/ended/dtm.esp" 2>/dev/null)" = 0
+    check "SIG$signal: no temporary left" test -z "$(ls "$work/ended" | grep -i tmp)"
+    check "SIG$signal: keeps the previous drawing" test "$(cat "$work/ended/dtm.dxf")" = previous
+done
+
 # Words dtm-batch does not know are refused before anything is touched: a
 # slip such as a misspelt start mode would otherwise run the interactive
 # mode and overwrite the drawing.
