@@ -373,11 +373,28 @@ int main(int argc, char** argv)
         if (options->keepBreakLines)
             program.form.ccb1.Checked = true;
         printReport(program);
-        if (loaded && !program.AutoMode && program.PointCount < 3)
+        // Named after where the points came from: a cloud or .xyz imported,
+        // the prepared triangulation, or dtm.dat.
+        if (loaded && program.AutoMode && program.PointCount == 0) {
+            std::fprintf(stderr, "dtm-batch: %s\n",
+                         program
+                             .StatusText("%s não tem nenhum triângulo.",
+                                         folder.file(dtm::files::kPreparedTriangulation).string())
+                             .c_str());
+        } else if (loaded && program.PointCount < 3) {
+            std::string source = folder.file(dtm::files::kPoints).string();
+            if (program.AutoMode) {
+                source = folder.file(dtm::files::kPreparedTriangulation).string();
+            } else if (!options->importFiles.empty()) {
+                source.clear();
+                for (const std::filesystem::path& file : options->importFiles)
+                    source += (source.empty() ? "" : ", ") + file.string();
+            }
             std::fprintf(stderr,
                          "dtm-batch: %s tem %d ponto(s); são necessários pelo menos 3 para "
                          "calcular as curvas de nível.\n",
-                         folder.file(dtm::files::kPoints).string().c_str(), program.PointCount);
+                         source.c_str(), program.PointCount);
+        }
         if (!loaded || !program.form.Button2.Enabled) {
             program.RunStatus = 0; // nothing was calculated: no success for the CAD side
             program.WriteRunStatus();

@@ -320,6 +320,18 @@ for signal in TERM HUP INT; do
     check "SIG$signal: keeps the previous drawing" test "$(cat "$work/ended/dtm.dxf")" = previous
 done
 
+# Too few points: the message names where they came from.
+mkdir -p "$work/few"
+cp "$example/dtm.dat" "$work/few/"
+printf '660000 7196000 800\n660010 7196000 801\n' >"$work/few/duas.txt"
+"$batch" --folder "$work/few" --quiet Arquivo --nuvem --importar "$work/few/duas.txt" >"$work/out" 2>&1
+check "a cloud of two points: exits 1" test $? -eq 1
+check "a cloud of two points: the cloud is named" grep -qF "duas.txt tem 2 ponto(s)" "$work/out"
+printf '15\r\n1000\r\n1\r\n800            COTA_800                      \r\n0\r\nFIM\r\n' >"$work/few/dtm.tri"
+"$batch" --folder "$work/few" --quiet NAOTRIANGULAR >"$work/out" 2>&1
+check "NAOTRIANGULAR without triangles: exits 1" test $? -eq 1
+check "NAOTRIANGULAR without triangles: says why" grep -qF "dtm.tri não tem nenhum triângulo." "$work/out"
+
 # Words dtm-batch does not know are refused before anything is touched: a
 # slip such as a misspelt start mode would otherwise run the interactive
 # mode and overwrite the drawing.
