@@ -28,9 +28,19 @@ constexpr double kSameCorner =
 constexpr double kSamePoint = 1e-4;     // metres: a break-line end this near a surface corner is it
 constexpr long double kOutside = 1e-6L; // metres a curve point may lie beyond a triangle
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
-// Metres from a piece's end within which splines that meet only touch, as the
-// spline maker takes it: two splines held at one traced corner meet there.
-constexpr double kTouching = 1e-6;
+// A spline is judged by its true curve: each span is halved until every piece
+// lies within kFlat of its chord, and the chords are tested. Where two curves
+// pass through one point (a knot point of each, the two within kSameKnot),
+// they only touch within kTouchZone of it: at a saddle, a shared end, the
+// closing point of a closed curve, the joint of two spans.
+constexpr double kFlat = 1e-6;      // metres between a piece and its chord
+constexpr double kSameKnot = 1e-6;  // metres between knot points that are one point
+constexpr double kTouchZone = 1e-4; // metres round that point
+// Metres by which a line must keep two pieces' control points apart before
+// they count as apart: more than the rounding of the sides taken.
+constexpr double kApart = 1e-8;
+// Halvings after which a piece counts as flat whatever its rounding says.
+constexpr int kDeepest = 48;
 
 int sign(double v)
 {
@@ -249,49 +259,195 @@ bool segmentsMeet(Point p, Point q, Point r, Point s)
            (c == 0 && inside(r, s, p)) || (d == 0 && inside(r, s, q));
 }
 
-// Whether spline pieces p-q and r-s cross farther than a touch from their ends.
-bool piecesCross(Point p, Point q, Point r, Point s)
-{
-    if (!crossProperly(p, q, r, s))
-        return false;
-    const double rx = q.x - p.x, ry = q.y - p.y, sx = s.x - r.x, sy = s.y - r.y;
-    const double denominator = rx * sy - ry * sx;
-    if (denominator == 0)
-        return true;
-    const double t = ((r.x - p.x) * sy - (r.y - p.y) * sx) / denominator;
-    const Point at{p.x + t * rx, p.y + t * ry};
-    for (const Point& end : {p, q, r, s})
-        if (std::hypot(at.x - end.x, at.y - end.y) < kTouching)
-            return false;
-    return true;
-}
-
-// The curve a CAD draws for `spline`, each knot interval cut into `perSpan`
-// pieces of equal parameter; evaluated by de Boor's recursion, not by the
-// spline maker's own evaluation.
-std::vector<Vec2> drawnSpline(const CubicBSpline& spline, int perSpan)
+// The Bézier control points of a spline's spans (knot intervals of non-zero
+// length), four a span, each from the curve's knots and control points by
+// blossoming: the polar form at (a, a, a), (a, a, b), (a, b, b) and (b, b, b)
+// for the span from a to b. Consecutive spans share their joint exactly.
+std::vector<Vec2> bezierSpans(const CubicBSpline& spline)
 {
     const std::vector<double>& t = spline.knots;
     const std::vector<Vec2>& control = spline.control;
     std::vector<Vec2> out;
-    const std::size_t n = control.size();
-    for (std::size_t k = 3; k < n; ++k) {
+    for (std::size_t k = 3; k < control.size(); ++k) {
         if (!(t[k + 1] > t[k]))
             continue;
-        for (int i = out.empty() ? 0 : 1; i <= perSpan; ++i) {
-            const double u = i == perSpan ? t[k + 1] : t[k] + (t[k + 1] - t[k]) * i / perSpan;
+        // de Boor's recursion with its own parameter at each step.
+        const auto blossom = [&](double u1, double u2, double u3) {
+            const double u[3] = {u1, u2, u3};
             Vec2 d[4] = {control[k - 3], control[k - 2], control[k - 1], control[k]};
             for (std::size_t r = 1; r <= 3; ++r)
                 for (std::size_t j = 3; j >= r; --j) {
-                    const double from = t[j + k - 3], to = t[j + 1 + k - r];
-                    const double alpha = to > from ? (u - from) / (to - from) : 0;
+                    const double from = t[k - 3 + j], to = t[k + 1 + j - r];
+                    const double alpha = (u[r - 1] - from) / (to - from);
                     d[j] = {(1 - alpha) * d[j - 1].x + alpha * d[j].x,
                             (1 - alpha) * d[j - 1].y + alpha * d[j].y};
                 }
-            out.push_back(d[3]);
-        }
+            return d[3];
+        };
+        const double a = t[k], b = t[k + 1];
+        out.push_back(out.empty() ? blossom(a, a, a) : out.back());
+        out.push_back(blossom(a, a, b));
+        out.push_back(blossom(a, b, b));
+        out.push_back(blossom(b, b, b));
     }
     return out;
+}
+
+// A piece of a spline span in Bézier form, or a polyline segment as one (its
+// ends doubled, so that its control points' hull is the segment).
+struct Piece {
+    Point p[4];
+    Point low, high; // the control points' box
+    int depth;       // halvings from the span
+    bool flat;       // within kFlat of its chord
+};
+
+double distanceToChord(Point a, Point b, Point v)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+    const double t =
+        length2 > 0 ? std::clamp(((v.x - a.x) * dx + (v.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
+    return std::hypot(v.x - (a.x + t * dx), v.y - (a.y + t * dy));
+}
+
+Piece pieceOf(Point p0, Point p1, Point p2, Point p3, int depth)
+{
+    Piece piece{{p0, p1, p2, p3}, p0, p0, depth, true};
+    for (const Point& v : piece.p) {
+        piece.low = {std::min(piece.low.x, v.x), std::min(piece.low.y, v.y)};
+        piece.high = {std::max(piece.high.x, v.x), std::max(piece.high.y, v.y)};
+    }
+    // The piece lies in its control points' hull, so within kFlat of the
+    // chord wherever they are.
+    piece.flat = depth >= kDeepest ||
+                 (distanceToChord(p0, p3, p1) <= kFlat && distanceToChord(p0, p3, p2) <= kFlat);
+    return piece;
+}
+
+// The two halves of a piece (de Casteljau at the middle parameter).
+std::pair<Piece, Piece> halves(const Piece& piece)
+{
+    const auto mid = [](Point u, Point v) { return Point{(u.x + v.x) / 2, (u.y + v.y) / 2}; };
+    const Point* p = piece.p;
+    const Point a = mid(p[0], p[1]), b = mid(p[1], p[2]), c = mid(p[2], p[3]);
+    const Point d = mid(a, b), e = mid(b, c), m = mid(d, e);
+    return {pieceOf(p[0], a, d, m, piece.depth + 1), pieceOf(m, e, c, p[3], piece.depth + 1)};
+}
+
+// Whether the line of a's chord keeps b's control points off the band that
+// holds a's: then the hulls, and so the pieces, are apart.
+bool apartAcross(const Piece& a, const Piece& b)
+{
+    const Point o = a.p[0];
+    const double dx = a.p[3].x - o.x, dy = a.p[3].y - o.y, length = std::hypot(dx, dy);
+    if (!(length > 0))
+        return false;
+    const auto side = [&](Point v) { return (dx * (v.y - o.y) - dy * (v.x - o.x)) / length; };
+    const double a1 = side(a.p[1]), a2 = side(a.p[2]);
+    const double lowA = std::min({0.0, a1, a2}), highA = std::max({0.0, a1, a2});
+    double lowB = side(b.p[0]), highB = lowB;
+    for (int i = 1; i < 4; ++i) {
+        const double s = side(b.p[i]);
+        lowB = std::min(lowB, s);
+        highB = std::max(highB, s);
+    }
+    return lowB > highA + kApart || highB < lowA - kApart;
+}
+
+// Whether pieces that share an end meet there only: a line through it keeps
+// every other control point of a strictly on one side and of b on the other,
+// so the hulls, and every chord in them, meet at that point alone. Spans of a
+// curve meet so at their joints, and pieces where they are halved.
+bool meetOnlyAtEnd(const Piece& a, const Piece& b)
+{
+    const auto same = [](Point u, Point v) { return u.x == v.x && u.y == v.y; };
+    for (const int ea : {0, 3})
+        for (const int eb : {0, 3}) {
+            const Point end = a.p[ea];
+            if (!same(end, b.p[eb]))
+                continue;
+            // The direction into each piece from the shared end: towards its
+            // first control point elsewhere.
+            const auto into = [&](const Piece& piece, int e) -> std::optional<Point> {
+                for (int k = 1; k < 4; ++k) {
+                    const Point v = piece.p[e == 0 ? k : 3 - k];
+                    if (!same(v, end)) {
+                        const double dx = v.x - end.x, dy = v.y - end.y, n = std::hypot(dx, dy);
+                        return Point{dx / n, dy / n};
+                    }
+                }
+                return std::nullopt;
+            };
+            const std::optional<Point> ua = into(a, ea), ub = into(b, eb);
+            if (!ua || !ub)
+                return false;
+            const Point normal{ub->x - ua->x, ub->y - ua->y};
+            const auto side = [&](const Piece& piece, double sign) {
+                for (const Point& v : piece.p) {
+                    if (same(v, end))
+                        continue;
+                    const double dx = v.x - end.x, dy = v.y - end.y;
+                    if (!(sign * (dx * normal.x + dy * normal.y) > 1e-12 * std::hypot(dx, dy)))
+                        return false;
+                }
+                return true;
+            };
+            return side(a, -1) && side(b, 1);
+        }
+    return false;
+}
+
+// A span whose control points run one way in x or in y runs so itself, and
+// no two of its chords can cross.
+bool monotone(const Piece& piece)
+{
+    const auto oneWay = [&](double Point::*c) {
+        const double a = piece.p[0].*c, b = piece.p[1].*c, d = piece.p[2].*c, e = piece.p[3].*c;
+        return (a <= b && b <= d && d <= e) || (a >= b && b >= d && d >= e);
+    };
+    return oneWay(&Point::x) || oneWay(&Point::y);
+}
+
+// Calls crossing(at) where the chords of two pieces, each halved until flat,
+// cross properly; pieces whose boxes, or whose bands along either chord, keep
+// them apart are not halved further. `stack` is the caller's room.
+template <class F>
+void piecesCross(const Piece& first, const Piece& second,
+                 std::vector<std::pair<Piece, Piece>>& stack, F crossing)
+{
+    stack.clear();
+    stack.push_back({first, second});
+    while (!stack.empty()) {
+        const auto [a, b] = stack.back();
+        stack.pop_back();
+        if (a.high.x < b.low.x || b.high.x < a.low.x || a.high.y < b.low.y || b.high.y < a.low.y)
+            continue;
+        if (apartAcross(a, b) || apartAcross(b, a) || meetOnlyAtEnd(a, b))
+            continue;
+        if (a.flat && b.flat) {
+            if (!crossProperly(a.p[0], a.p[3], b.p[0], b.p[3]))
+                continue;
+            const Point p = a.p[0], q = a.p[3], r = b.p[0], s = b.p[3];
+            const double rx = q.x - p.x, ry = q.y - p.y, sx = s.x - r.x, sy = s.y - r.y;
+            const double denominator = rx * sy - ry * sx;
+            const double t =
+                denominator != 0 ? ((r.x - p.x) * sy - (r.y - p.y) * sx) / denominator : 0;
+            crossing(Point{p.x + t * rx, p.y + t * ry});
+            continue;
+        }
+        const auto extent = [](const Piece& v) {
+            return std::max(v.high.x - v.low.x, v.high.y - v.low.y);
+        };
+        if (!a.flat && (b.flat || extent(a) >= extent(b))) {
+            const auto [left, right] = halves(a);
+            stack.push_back({right, b});
+            stack.push_back({left, b});
+        } else {
+            const auto [left, right] = halves(b);
+            stack.push_back({a, right});
+            stack.push_back({a, left});
+        }
+    }
 }
 
 long double distanceToSegment(long double ax, long double ay, long double bx, long double by,
@@ -1070,8 +1226,7 @@ void ResultCheck::recordLevel(long double elevation, const tCurveList& curves,
         if (splines && !(*splines)[k].asPolyline) {
             const std::vector<SplinePoint>& points = (*splines)[k].points;
             level.drawn.back() =
-                drawnSpline(controlPoints ? ControlPointSpline(points) : FitPointSpline(points),
-                            kPiecesPerSpan);
+                bezierSpans(controlPoints ? ControlPointSpline(points) : FitPointSpline(points));
         }
     }
     levels_.push_back(std::move(level));
@@ -1196,112 +1351,240 @@ void ResultCheck::checkCurves(const Program& program)
                                 "pontos fora do nível"));
     }
 
-    // No two curves cross, of one level or of two: the curves' pieces in
-    // runs of up to 16 along a curve, a box a run in a grid.
+    // No two curves cross, of one level or of two. Polylines' pieces go into
+    // a grid in runs of up to 16 along a curve, a box a run; splines' spans a
+    // box a span. Two polylines are held to never crossing exactly; where a
+    // spline is one of the two, its spans are halved until flat (piecesCross),
+    // a polyline's segments are its spans and its vertices its knot points,
+    // and meetings in touch zones are touches.
     {
         constexpr std::int32_t kRun = 16;
-        struct Run {
-            std::int64_t first;  // its first point in `flat`
-            std::int32_t pieces; // pieces first to first + 1, ...
-            bool ofSpline;
+        struct Item {
+            std::int64_t first;  // a run's first point in `flat`, a span's first in `bezier`
+            std::int32_t pieces; // a run's pieces first to first + 1, ...; 0 for a span
+            std::int32_t curve;
+            std::int32_t knot; // the knot point (vertex) of its curve it starts at
         };
         std::size_t total = 0;
         for (const Level& level : levels_)
             for (std::size_t c = 0; c < level.curves.size(); ++c)
-                total += std::max(level.drawn[c].size(), level.curves[c].Pontos.size());
-        std::vector<Point> flat;
+                total += level.drawn[c].empty() ? level.curves[c].Pontos.size() : 0;
+        std::vector<Point> flat, bezier;
         flat.reserve(total);
-        std::vector<Run> runs;
+        std::vector<Item> items;
         std::vector<Grid::Box> boxes;
+        // Every curve's knot points, where a spline is drawn: the touch zones.
+        struct Knot {
+            Point at;
+            std::int32_t curve, index;
+        };
+        std::vector<Knot> knots;
+        bool anySpline = false;
         std::int64_t pieceCount = 0;
+        std::int32_t curveCount = 0;
         for (const Level& level : levels_)
-            for (std::size_t c = 0; c < level.curves.size(); ++c) {
+            for (std::size_t c = 0; c < level.curves.size(); ++c, ++curveCount) {
                 const std::vector<Vec2>& spline = level.drawn[c];
                 const std::vector<tPonto>& polyline = level.curves[c].Pontos;
-                const bool ofSpline = !spline.empty();
-                const auto base = static_cast<std::int64_t>(flat.size());
-                if (ofSpline)
+                if (!spline.empty()) {
+                    anySpline = true;
+                    const auto base = static_cast<std::int64_t>(bezier.size());
                     for (const Vec2& v : spline)
-                        flat.push_back({v.x, v.y});
-                else
-                    for (const tPonto& v : polyline)
-                        flat.push_back({static_cast<double>(v.X), static_cast<double>(v.Y)});
+                        bezier.push_back({v.x, v.y});
+                    const auto spans = static_cast<std::int32_t>(spline.size() / 4);
+                    pieceCount += spans;
+                    for (std::int32_t k = 0; k < spans; ++k) {
+                        const Point* p = &bezier[static_cast<std::size_t>(base + 4 * k)];
+                        Grid::Box box = boxOf(p[0], p[0]);
+                        for (int i = 1; i < 4; ++i)
+                            box = {std::min(box.minX, p[i].x), std::min(box.minY, p[i].y),
+                                   std::max(box.maxX, p[i].x), std::max(box.maxY, p[i].y)};
+                        items.push_back({base + 4 * k, 0, curveCount, k});
+                        boxes.push_back(box);
+                        knots.push_back({p[0], curveCount, k});
+                    }
+                    knots.push_back({bezier.back(), curveCount, spans});
+                    continue;
+                }
+                const auto base = static_cast<std::int64_t>(flat.size());
+                for (const tPonto& v : polyline)
+                    flat.push_back({static_cast<double>(v.X), static_cast<double>(v.Y)});
                 const auto pieces = static_cast<std::int64_t>(flat.size()) - base - 1;
                 pieceCount += std::max<std::int64_t>(pieces, 0);
+                for (std::int64_t k = 0; k <= pieces; ++k)
+                    knots.push_back({flat[static_cast<std::size_t>(base + k)], curveCount,
+                                     static_cast<std::int32_t>(k)});
                 for (std::int64_t k = 0; k < pieces; k += kRun) {
-                    const Run run{
+                    const Item run{
                         base + k,
                         static_cast<std::int32_t>(std::min<std::int64_t>(kRun, pieces - k)),
-                        ofSpline};
+                        curveCount, static_cast<std::int32_t>(k)};
                     Grid::Box box = boxOf(flat[run.first], flat[run.first]);
                     for (std::int64_t i = 1; i <= run.pieces; ++i) {
                         const Point& v = flat[run.first + i];
                         box = {std::min(box.minX, v.x), std::min(box.minY, v.y),
                                std::max(box.maxX, v.x), std::max(box.maxY, v.y)};
                     }
-                    runs.push_back(run);
+                    items.push_back(run);
                     boxes.push_back(box);
                 }
             }
+        if (!anySpline)
+            knots.clear();
+        std::vector<Grid::Box> knotBoxes;
+        knotBoxes.reserve(knots.size());
+        for (const Knot& k : knots)
+            knotBoxes.push_back(boxOf(k.at, k.at));
+        const Grid knotGrid(knotBoxes);
+
+        // Where a spline takes part: whether `at`, where span or segment sa of
+        // curve ca meets sb of cb, lies in a touch zone. On one curve a knot
+        // point is a point it passes twice, or the joint of the two.
+        std::vector<std::int32_t> nearOf[2];
+        const auto touching = [&](Point at, std::int32_t ca, std::int32_t sa, std::int32_t cb,
+                                  std::int32_t sb, int half) {
+            const double reach = kTouchZone + kSameKnot;
+            std::vector<std::int32_t>& near = nearOf[half];
+            near.clear();
+            knotGrid.forCells({at.x - reach, at.y - reach, at.x + reach, at.y + reach},
+                              [&](std::size_t cell) {
+                                  knotGrid.forItemsIn(cell, [&](std::int32_t k) {
+                                      const Knot& v = knots[static_cast<std::size_t>(k)];
+                                      if ((v.curve == ca || v.curve == cb) &&
+                                          std::hypot(v.at.x - at.x, v.at.y - at.y) <= reach)
+                                          near.push_back(k);
+                                  });
+                              });
+            const auto endOf = [](std::int32_t index, std::int32_t s) {
+                return index == s || index == s + 1;
+            };
+            for (const std::int32_t i : near)
+                for (const std::int32_t j : near) {
+                    const Knot &u = knots[static_cast<std::size_t>(i)],
+                               &v = knots[static_cast<std::size_t>(j)];
+                    if (u.curve != ca || v.curve != cb ||
+                        std::hypot(u.at.x - v.at.x, u.at.y - v.at.y) > kSameKnot ||
+                        std::min(std::hypot(u.at.x - at.x, u.at.y - at.y),
+                                 std::hypot(v.at.x - at.x, v.at.y - at.y)) > kTouchZone)
+                        continue;
+                    if (ca == cb && u.index == v.index &&
+                        !(sa != sb && endOf(u.index, sa) && endOf(u.index, sb)))
+                        continue;
+                    return true;
+                }
+            return false;
+        };
+        const auto spanPiece = [&](const Item& item) {
+            const Point* p = &bezier[static_cast<std::size_t>(item.first)];
+            return pieceOf(p[0], p[1], p[2], p[3], 0);
+        };
+        const auto segmentPiece = [&](const Item& run, std::int32_t i) {
+            const Point p = flat[run.first + i], q = flat[run.first + i + 1];
+            return pieceOf(p, p, q, q, 0);
+        };
+        std::vector<std::pair<Piece, Piece>> stacks[2];
+        // Where a spline takes part: pieces a (segment or span sa of curve
+        // ca) and b, with their touch zones.
+        const auto testPieces = [&](const Piece& a, std::int32_t ca, std::int32_t sa,
+                                    const Piece& b, std::int32_t cb, std::int32_t sb, int half,
+                                    Tally& found) {
+            piecesCross(a, b, stacks[half], [&](Point at) {
+                if (!touching(at, ca, sa, cb, sb, half))
+                    found.add(General(at.x) + " " + General(at.y));
+            });
+        };
+
         const auto same = [](Point u, Point v) { return u.x == v.x && u.y == v.y; };
-        // Whether pieces p-q and r-s cross.
-        const auto cross = [&](Point p, Point q, Point r, Point s, bool splines) {
-            // Neighbours on a curve share an end and cannot cross; their
-            // orientations are zero, which the predicates would prove exactly.
-            if (same(p, r) || same(p, s) || same(q, r) || same(q, s))
-                return false;
-            // Touching, as curves do at a saddle or where a piece meets the
-            // next, is no crossing; polylines are held to that exactly.
-            return splines ? piecesCross(p, q, r, s) : crossProperly(p, q, r, s);
+        // Whether polyline pieces p-q and r-s cross. Neighbours on a curve
+        // share an end and cannot cross; their orientations are zero, which
+        // the predicates would prove exactly.
+        const auto cross = [&](Point p, Point q, Point r, Point s) {
+            return !(same(p, r) || same(p, s) || same(q, r) || same(q, s)) &&
+                   crossProperly(p, q, r, s);
         };
         const auto meets = [](const Grid::Box& a, Point p, Point q) {
             return std::max(p.x, q.x) >= a.minX && std::min(p.x, q.x) <= a.maxX &&
                    std::max(p.y, q.y) >= a.minY && std::min(p.y, q.y) <= a.maxY;
         };
-        // The pieces of a run, each pair once.
-        const auto testRun = [&](const Run& a, Tally& found) {
+        // The pieces of a run, each pair once; a span against itself, where
+        // it may loop: its halves against each other, until they run one way.
+        std::vector<Piece> loops[2];
+        const auto testItem = [&](const Item& a, int half, Tally& found) {
+            if (a.pieces == 0) {
+                std::vector<Piece>& pending = loops[half];
+                pending.assign(1, spanPiece(a));
+                while (!pending.empty()) {
+                    const Piece piece = pending.back();
+                    pending.pop_back();
+                    if (piece.flat || monotone(piece))
+                        continue;
+                    const auto [left, right] = halves(piece);
+                    pending.push_back(right);
+                    pending.push_back(left);
+                    testPieces(left, a.curve, a.knot, right, a.curve, a.knot, half, found);
+                }
+                return;
+            }
             for (std::int32_t i = 0; i < a.pieces; ++i) {
                 const Point p = flat[a.first + i], q = flat[a.first + i + 1];
                 const Grid::Box pq = boxOf(p, q);
                 for (std::int32_t j = i + 2; j < a.pieces; ++j) {
                     const Point r = flat[a.first + j], s = flat[a.first + j + 1];
-                    if (meets(pq, r, s) && cross(p, q, r, s, a.ofSpline))
+                    if (meets(pq, r, s) && cross(p, q, r, s))
                         found.add(General(p.x) + " " + General(p.y));
                 }
             }
         };
-        // The pieces of run a against those of run b: only those that reach
+        // Two items whose boxes overlap: of runs, only the pieces that reach
         // into the other's box.
-        const auto testRuns = [&](std::int32_t ka, std::int32_t kb, Tally& found) {
-            const Run &a = runs[ka], &b = runs[kb];
+        const auto testItems = [&](std::int32_t ka, std::int32_t kb, int half, Tally& found) {
+            const Item &a = items[static_cast<std::size_t>(ka)],
+                       &b = items[static_cast<std::size_t>(kb)];
+            if (a.pieces == 0 && b.pieces == 0) {
+                testPieces(spanPiece(a), a.curve, a.knot, spanPiece(b), b.curve, b.knot, half,
+                           found);
+                return;
+            }
+            if (a.pieces == 0 || b.pieces == 0) {
+                const Item &span = a.pieces == 0 ? a : b, &run = a.pieces == 0 ? b : a;
+                const Grid::Box& spanBox = boxes[static_cast<std::size_t>(&span == &a ? ka : kb)];
+                const Piece s = spanPiece(span);
+                for (std::int32_t i = 0; i < run.pieces; ++i)
+                    if (meets(spanBox, flat[run.first + i], flat[run.first + i + 1]))
+                        testPieces(segmentPiece(run, i), run.curve, run.knot + i, s, span.curve,
+                                   span.knot, half, found);
+                return;
+            }
             std::int32_t inA[kRun], inB[kRun], nA = 0, nB = 0;
             for (std::int32_t i = 0; i < a.pieces; ++i)
-                if (meets(boxes[kb], flat[a.first + i], flat[a.first + i + 1]))
+                if (meets(boxes[static_cast<std::size_t>(kb)], flat[a.first + i],
+                          flat[a.first + i + 1]))
                     inA[nA++] = i;
             if (nA == 0)
                 return;
             for (std::int32_t j = 0; j < b.pieces; ++j)
-                if (meets(boxes[ka], flat[b.first + j], flat[b.first + j + 1]))
+                if (meets(boxes[static_cast<std::size_t>(ka)], flat[b.first + j],
+                          flat[b.first + j + 1]))
                     inB[nB++] = j;
             for (std::int32_t i = 0; i < nA; ++i) {
                 const Point p = flat[a.first + inA[i]], q = flat[a.first + inA[i] + 1];
                 for (std::int32_t j = 0; j < nB; ++j) {
                     const Point r = flat[b.first + inB[j]], s = flat[b.first + inB[j] + 1];
-                    if (meets(boxOf(p, q), r, s) && cross(p, q, r, s, a.ofSpline || b.ofSpline))
+                    if (meets(boxOf(p, q), r, s) && cross(p, q, r, s))
                         found.add(General(p.x) + " " + General(p.y));
                 }
             }
         };
         Tally crossingsOf[2];
-        inTwoHalves(0, static_cast<std::int64_t>(runs.size()),
+        inTwoHalves(0, static_cast<std::int64_t>(items.size()),
                     [&](std::int64_t from, std::int64_t to, int half) {
                         for (std::int64_t k = from; k < to; ++k)
-                            testRun(runs[k], crossingsOf[half]);
+                            testItem(items[static_cast<std::size_t>(k)], half, crossingsOf[half]);
                     });
         Tally crossings = merged(crossingsOf);
         crossingsOf[0] = crossingsOf[1] = Tally{};
         forOverlappingPairs(boxes, [&](std::int32_t i, std::int32_t j, int half) {
-            testRuns(i, j, crossingsOf[half]);
+            testItems(i, j, half, crossingsOf[half]);
         });
         crossings.add(merged(crossingsOf));
         lines_.push_back(lineOf("curvas sem cruzamentos", crossings,

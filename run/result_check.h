@@ -19,13 +19,16 @@
 // triangle by triangle, so a triangle a side crosses is let be. The curves:
 // every point of every curve lies on the surface at its level; no two curves
 // cross, of one level or of two; each curve is closed or ends on the
-// surface's border. Splines are evaluated as a CAD draws them for their
-// crossings and their ends; their level is checked at the traced or
-// simplified points they are made from.
+// surface's border. Splines are taken as a CAD draws them for their
+// crossings and their ends: each knot interval as a cubic in Bézier form,
+// halved until within a micrometre of its chords, with no crossing counted
+// within a tenth of a millimetre of a point two curves pass through; their
+// level is checked at the traced or simplified points they are made from.
+// Curves written as polylines are held to never crossing exactly.
 #pragma once
 
 #include "contour/curves.h"
-#include "contour/spline_crossings.h"
+#include "contour/spline_crossings.h" // SplineCurve
 #include "contour/spline_curve.h"
 
 #include <cstdint>
@@ -69,8 +72,9 @@ private:
     struct Level {
         long double elevation;
         tCurveList curves; // as traced or simplified
-        // Per curve, the evaluated spline as drawn; empty where the curve is
-        // drawn as its polyline.
+        // Per curve, the spline as drawn: the Bézier control points of its
+        // knot intervals, four an interval; empty where the curve is drawn as
+        // its polyline.
         std::vector<std::vector<Vec2>> drawn;
     };
     struct BorderEdge {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace dtm {
@@ -322,6 +324,14 @@ TEST(ResultCheck, FindsEachFaultOfTheCurves)
          1.5L,
          {tPontos{{{1.5, 0}, {1.5, 3}}}, tPontos{{{1.4, 0}, {1.6, 3}}}},
          {"curvas no seu nível", "curvas sem cruzamentos"}},
+        // Traced curves are held to never crossing, with no touch near a
+        // point they share: one crosses the other 20 micrometres above it.
+        {"two curves of one level crossing beside a point they share",
+         1.5L,
+         {tPontos{{{1.5, 0}, {1.5, 1.5}, {1.5, 3}}},
+          tPontos{
+              {{1.50002, 0}, {1.5, 1.5}, {1.50001, 1.50001}, {1.49999, 1.50003}, {1.49998, 3}}}},
+         {"curvas sem cruzamentos"}},
     };
     for (const auto& c : cases) {
         Grid4 g;
@@ -368,57 +378,230 @@ TEST(ResultCheck, CurvesOfTwoLevelsMustNotCross)
     EXPECT_EQ(report.back(), "Verificação: curvas fechadas ou terminando na borda: ok");
 }
 
-// Splines are judged as drawn: the traced polylines of levels 1 and 1.2 lie
-// side by side, but a spline bowing towards the other crosses it.
+using Points = std::vector<std::pair<double, double>>;
+
+SplineCurve splineOf(const Points& points, bool asPolyline = false)
+{
+    SplineCurve c;
+    for (const auto& [x, y] : points)
+        c.points.push_back({x, y, 0});
+    c.asPolyline = asPolyline;
+    return c;
+}
+
+// The largest x of the clamped cubic `s`, at `perSpan` points a knot
+// interval, by a de Boor recursion of the test's own.
+double farthestX(const CubicBSpline& s, int perSpan)
+{
+    const std::vector<double>& t = s.knots;
+    double most = -std::numeric_limits<double>::infinity();
+    for (std::size_t k = 3; k < s.control.size(); ++k) {
+        if (!(t[k + 1] > t[k]))
+            continue;
+        for (int i = 0; i <= perSpan; ++i) {
+            const double u = t[k] + (t[k + 1] - t[k]) * i / perSpan;
+            double x[4];
+            for (std::size_t j = 0; j < 4; ++j)
+                x[j] = s.control[k - 3 + j].x;
+            for (std::size_t r = 1; r <= 3; ++r)
+                for (std::size_t j = 3; j >= r; --j) {
+                    const double alpha = (u - t[k - 3 + j]) / (t[k + 1 + j - r] - t[k - 3 + j]);
+                    x[j] = (1 - alpha) * x[j - 1] + alpha * x[j];
+                }
+            most = std::max(most, x[3]);
+        }
+    }
+    return most;
+}
+
+// Splines are judged by their true curves. On the plane z = x the traced
+// polylines of levels 1 and 1.2 lie side by side (the level is checked at
+// them); the splines drawn for them may bow across one another, or pass
+// through one point and only touch there, as curves of one level do at a
+// saddle, within a tenth of a millimetre of a knot point of each.
 TEST(ResultCheck, SplinesAreCheckedAsDrawn)
 {
-    const auto spline = [](std::initializer_list<std::pair<double, double>> points,
-                           bool asPolyline = false) {
-        SplineCurve c;
-        for (const auto& [x, y] : points)
-            c.points.push_back({x, y, 0});
-        c.asPolyline = asPolyline;
-        return std::vector<SplineCurve>{c};
+    // One knot interval, x = 1 + 1.3500405 u (1 - u)^2, y = 3 u: past level
+    // 1.2 by at most 6 micrometres (at u = 1/3) over 13 mm, between two of any
+    // 16 evenly spaced points of the interval, and away from the points that
+    // halving it a few times gives.
+    const Points betweenSamples{{1, 0}, {1.4500135, 1}, {1, 2}, {1, 3}};
+    {
+        std::vector<SplinePoint> points;
+        for (const auto& [x, y] : betweenSamples)
+            points.push_back({x, y, 0});
+        const CubicBSpline drawn = ControlPointSpline(points);
+        ASSERT_LT(farthestX(drawn, 16), 1.2);
+        ASSERT_GT(farthestX(drawn, 4096), 1.2); // from x = 1 and back: across x = 1.2
+    }
+    // Through (1, 1.5): ">" from the left, "<" from the right with its tip
+    // at `tip`, as control points (the corner three times takes the curve
+    // straight through it) or as fit points held near it.
+    const auto fromLeft = [](bool controlPoints) {
+        return controlPoints ? Points{{0.5, 0}, {1, 1.5}, {1, 1.5}, {1, 1.5}, {0.5, 3}}
+                             : Points{{0.5, 0},         {0.75, 0.75}, {0.9997, 1.4991}, {1, 1.5},
+                                      {0.9997, 1.5009}, {0.75, 2.25}, {0.5, 3}};
     };
-    const auto straight = spline({{1.2, 0}, {1.2, 1}, {1.2, 2}, {1.2, 3}});
+    const auto fromRight = [](bool controlPoints, double tip) {
+        return controlPoints ? Points{{1.5, 0}, {tip, 1.5}, {tip, 1.5}, {tip, 1.5}, {1.5, 3}}
+                             : Points{{1.5, 0},         {1.25, 0.75}, {1.0003, 1.4991}, {tip, 1.5},
+                                      {1.0003, 1.5009}, {1.25, 2.25}, {1.5, 3}};
+    };
+    // A ring closed at (1, 0.5), its last point `gap` past its first.
+    const auto ring = [](double gap) {
+        return Points{{1, 0.5}, {1.5, 1}, {1.5, 2}, {1, 2.5}, {0.5, 2}, {0.5, 1}, {1 + gap, 0.5}};
+    };
+    struct Drawn {
+        long double level;
+        SplineCurve curve;
+    };
+    const Drawn straight{1.2L, splineOf({{1.2, 0}, {1.2, 1}, {1.2, 2}, {1.2, 3}})};
     const struct {
         const char* name;
-        std::vector<SplineCurve> first;
         bool controlPoints;
+        std::vector<Drawn> curves;
         Names failed;
     } cases[] = {
         {"control points close to the other curve",
-         spline({{1, 0}, {1, 1}, {1.05, 1.5}, {1, 2}, {1, 3}}),
          true,
+         {{1, splineOf({{1, 0}, {1, 1}, {1.05, 1.5}, {1, 2}, {1, 3}})}, straight},
          {}},
         {"control points drawing it across the other curve",
-         spline({{1, 0}, {1, 1}, {1.6, 1.5}, {1, 2}, {1, 3}}),
          true,
+         {{1, splineOf({{1, 0}, {1, 1}, {1.6, 1.5}, {1, 2}, {1, 3}})}, straight},
          {"curvas sem cruzamentos"}},
         {"the same curve written as its polyline",
-         spline({{1, 0}, {1, 1}, {1.6, 1.5}, {1, 2}, {1, 3}}, true),
          true,
+         {{1, splineOf({{1, 0}, {1, 1}, {1.6, 1.5}, {1, 2}, {1, 3}}, true)}, straight},
          {}},
         {"fit points across the other curve",
-         spline({{1, 0}, {1, 1}, {1.25, 1.5}, {1, 2}, {1, 3}}),
          false,
+         {{1, splineOf({{1, 0}, {1, 1}, {1.25, 1.5}, {1, 2}, {1, 3}})}, straight},
          {"curvas sem cruzamentos"}},
         {"fit points that keep the curve apart",
-         spline({{1, 0}, {1, 1}, {1.05, 1.5}, {1, 2}, {1, 3}}),
          false,
+         {{1, splineOf({{1, 0}, {1, 1}, {1.05, 1.5}, {1, 2}, {1, 3}})}, straight},
          {}},
         {"an end drawn inside the surface",
-         spline({{1, 0}, {1, 1}, {1, 2}, {1, 2.5}}),
          true,
+         {{1, splineOf({{1, 0}, {1, 1}, {1, 2}, {1, 2.5}})}, straight},
          {"curvas fechadas ou terminando na borda"}},
+        {"control points across the other curve between 16 points a knot interval",
+         true,
+         {{1, splineOf(betweenSamples)}, straight},
+         {"curvas sem cruzamentos"}},
+        {"control points through one point, the tips half a micrometre past each other",
+         true,
+         {{1, splineOf(fromLeft(true))}, {1, splineOf(fromRight(true, 1 - 5e-7))}},
+         {}},
+        {"fit points through one point, the tips half a micrometre past each other",
+         false,
+         {{1, splineOf(fromLeft(false))}, {1, splineOf(fromRight(false, 1 - 5e-7))}},
+         {}},
+        {"control points whose tips are two micrometres past each other",
+         true,
+         {{1, splineOf(fromLeft(true))}, {1, splineOf(fromRight(true, 1 - 2e-6))}},
+         {"curvas sem cruzamentos"}},
+        {"fit points whose tips are two micrometres past each other",
+         false,
+         {{1, splineOf(fromLeft(false))}, {1, splineOf(fromRight(false, 1 - 2e-6))}},
+         {"curvas sem cruzamentos"}},
+        {"a spline touching a curve written as traced at one of its points",
+         true,
+         {{1, splineOf({}, true)}, {1, splineOf(fromRight(true, 1 - 5e-7))}},
+         {}},
+        // Crossing again 0.56 mm above the shared point: straight up to
+        // (1, 1.5005), then left across the other to (0.5, 1.6).
+        {"control points through one point, crossing again 0.56 mm from it",
+         true,
+         {{1, splineOf(fromLeft(true))},
+          {1, splineOf({{1.5, 0},
+                        {1, 1.5},
+                        {1, 1.5},
+                        {1, 1.5},
+                        {1, 1.5005},
+                        {1, 1.5005},
+                        {1, 1.5005},
+                        {0.5, 1.6},
+                        {0.5, 1.6},
+                        {0.5, 1.6},
+                        {0.2, 3}})}},
+         {"curvas sem cruzamentos"}},
+        {"fit points through one point, one swinging across the other below it",
+         false,
+         {{1, splineOf(fromLeft(false))},
+          {1, splineOf({{1.5, 0},
+                        {0.3, 0.75},
+                        {1.0003, 1.4991},
+                        {1, 1.5},
+                        {1.0003, 1.5009},
+                        {1.25, 2.25},
+                        {1.5, 3}})}},
+         {"curvas sem cruzamentos"}},
+        // A corner held by three control points is a knot point; the curve
+        // passes it once, so a crossing 50 micrometres from it is no touch.
+        {"control points crossing their own corner 50 micrometres beside it",
+         true,
+         {{1, splineOf({{1, 0},
+                        {1, 1.5},
+                        {1, 1.5},
+                        {1, 1.5},
+                        {1.3, 1.6},
+                        {1.3, 1.6},
+                        {1.3, 1.6},
+                        {0.4, 1.29985},
+                        {0.4, 1.29985},
+                        {0.4, 1.29985},
+                        {0.4, 0}})}},
+         {"curvas sem cruzamentos"}},
+        {"control points looping within their one knot interval",
+         true,
+         {{1, splineOf({{1, 0}, {3, 2.5}, {0, 2.5}, {2, 0}})}},
+         {"curvas sem cruzamentos"}},
+        {"two curves from one point of the border, crossing above it",
+         true,
+         {{1, splineOf({{1, 0}, {1, 1}, {1, 2}, {1, 3}})},
+          {1, splineOf({{1, 0}, {1.5, 1}, {0.5, 2}, {0.5, 3}})}},
+         {"curvas sem cruzamentos"}},
+        // Five micrometres, the least the spline maker keeps curves apart.
+        {"two curves of one level five micrometres apart",
+         true,
+         {{1, splineOf({{1, 0}, {1.1, 1}, {1.1, 2}, {1, 3}})},
+          {1, splineOf({{1 - 5e-6, 0}, {1.1 - 5e-6, 1}, {1.1 - 5e-6, 2}, {1 - 5e-6, 3}})}},
+         {}},
+        {"control points closed, the last point 0.4 micrometres past the first",
+         true,
+         {{1, splineOf(ring(4e-7))}},
+         {}},
+        {"fit points closed, the last point 0.4 micrometres past the first",
+         false,
+         {{1, splineOf(ring(4e-7))}},
+         {}},
+        {"closed within a millimetre, the last point 2 micrometres past the first",
+         true,
+         {{1, splineOf(ring(2e-6))}},
+         {"curvas sem cruzamentos"}},
     };
     for (const auto& c : cases) {
         Grid4 g;
         ResultCheck check;
         check.checkSurface(*g.program);
-        check.recordLevel(1, curve({{1, 0}, {1, 1}, {1, 2}, {1, 3}}), &c.first, c.controlPoints);
-        check.recordLevel(1.2L, curve({{1.2, 0}, {1.2, 1}, {1.2, 2}, {1.2, 3}}), &straight,
-                          c.controlPoints);
+        std::vector<long double> levels;
+        for (const Drawn& d : c.curves)
+            if (std::find(levels.begin(), levels.end(), d.level) == levels.end())
+                levels.push_back(d.level);
+        for (const long double level : levels) {
+            tCurveList traced;
+            std::vector<SplineCurve> splines;
+            for (const Drawn& d : c.curves)
+                if (d.level == level) {
+                    const auto x = static_cast<double>(level);
+                    traced.push_back(tPontos{{{x, 0}, {x, 1}, {x, 1.5}, {x, 2}, {x, 3}}});
+                    splines.push_back(d.curve);
+                }
+            if (!traced.empty())
+                check.recordLevel(level, traced, &splines, c.controlPoints);
+        }
         check.checkCurves(*g.program);
         EXPECT_EQ(g.failures(check), c.failed) << c.name;
     }
