@@ -73,7 +73,4 @@ CrossingFreeSplinesReport MakeCrossingFreeSplines(const std::vector<const tCurve
                                                   bool reference = false,
                                                   Progress* progress = nullptr);
 
-// Pieces a knot interval, where a coarse flattening is enough (tests).
-inline constexpr int kPiecesPerSpan = 16;
-
 } // namespace dtm

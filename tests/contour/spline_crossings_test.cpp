@@ -328,7 +328,7 @@ TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
                 MakeCrossingFreeSplines(levels, drawn, form, splines);
             const auto flat = [&](const std::vector<SplinePoint>& points) {
                 return Flatten(controlPoints ? ControlPointSpline(points) : FitPointSpline(points),
-                               kPiecesPerSpan);
+                               64);
             };
             std::vector<std::vector<Vec2>> drawnAs;
             for (std::size_t k = 0; k < rings.size(); ++k) {
