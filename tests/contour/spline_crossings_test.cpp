@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,12 +115,16 @@ TEST(SplineCurve, FitPointCurvePassesThroughItsPointsWithItsEndDirections)
 }
 
 // Every piece of every curve against every other: the brute-force oracle.
-int bruteForceCrossings(const std::vector<std::vector<Vec2>>& curves)
+// Given `touch`, meetings within 1e-4 of it (where curves may only touch) and
+// of a closed curve's end are left out.
+int bruteForceCrossings(const std::vector<std::vector<Vec2>>& curves,
+                        std::optional<Vec2> touch = std::nullopt)
 {
     const auto orientation = [](Vec2 a, Vec2 b, Vec2 c) {
         const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         return (v > 0) - (v < 0);
     };
+    const auto near = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-4; };
     int found = 0;
     for (std::size_t a = 0; a < curves.size(); ++a)
         for (std::size_t b = a; b < curves.size(); ++b)
@@ -127,9 +132,19 @@ int bruteForceCrossings(const std::vector<std::vector<Vec2>>& curves)
                 for (std::size_t j = a == b ? i + 2 : 0; j + 1 < curves[b].size(); ++j) {
                     const Vec2 p1 = curves[a][i], p2 = curves[a][i + 1];
                     const Vec2 q1 = curves[b][j], q2 = curves[b][j + 1];
-                    if (orientation(p1, p2, q1) * orientation(p1, p2, q2) < 0 &&
-                        orientation(q1, q2, p1) * orientation(q1, q2, p2) < 0)
-                        ++found;
+                    if (orientation(p1, p2, q1) * orientation(p1, p2, q2) >= 0 ||
+                        orientation(q1, q2, p1) * orientation(q1, q2, p2) >= 0)
+                        continue;
+                    if (touch) {
+                        const double rx = p2.x - p1.x, ry = p2.y - p1.y;
+                        const double sx = q2.x - q1.x, sy = q2.y - q1.y;
+                        const double t =
+                            ((q1.x - p1.x) * sy - (q1.y - p1.y) * sx) / (rx * sy - ry * sx);
+                        const Vec2 at{p1.x + t * rx, p1.y + t * ry};
+                        if (near(at, *touch) || near(at, curves[a].front()))
+                            continue;
+                    }
+                    ++found;
                 }
     return found;
 }
@@ -352,36 +367,6 @@ TEST(CrossingFreeSplines, HeldCurvesStayAsCloseToTheirPolylines)
     EXPECT_GT(found[false], 0);
 }
 
-// Crossings of the curves drawn densely, leaving out meetings within 1e-4 of
-// `touch` (where the curves may only touch) and of a closed curve's end.
-int crossingsAwayFrom(const std::vector<std::vector<Vec2>>& curves, Vec2 touch)
-{
-    const auto orientation = [](Vec2 a, Vec2 b, Vec2 c) {
-        const double v = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        return (v > 0) - (v < 0);
-    };
-    const auto near = [](Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y) < 1e-4; };
-    int found = 0;
-    for (std::size_t a = 0; a < curves.size(); ++a)
-        for (std::size_t b = a; b < curves.size(); ++b)
-            for (std::size_t i = 0; i + 1 < curves[a].size(); ++i)
-                for (std::size_t j = a == b ? i + 2 : 0; j + 1 < curves[b].size(); ++j) {
-                    const Vec2 p1 = curves[a][i], p2 = curves[a][i + 1];
-                    const Vec2 q1 = curves[b][j], q2 = curves[b][j + 1];
-                    if (orientation(p1, p2, q1) * orientation(p1, p2, q2) >= 0 ||
-                        orientation(q1, q2, p1) * orientation(q1, q2, p2) >= 0)
-                        continue;
-                    const double rx = p2.x - p1.x, ry = p2.y - p1.y;
-                    const double sx = q2.x - q1.x, sy = q2.y - q1.y;
-                    const double t =
-                        ((q1.x - p1.x) * sy - (q1.y - p1.y) * sx) / (rx * sy - ry * sx);
-                    const Vec2 at{p1.x + t * rx, p1.y + t * ry};
-                    if (!near(at, touch) && !near(at, curves[a].front()))
-                        ++found;
-                }
-    return found;
-}
-
 // At a saddle the level's curves meet at a corner on the level and go on
 // apart: two curves (west and north arms, east and south arms), or one curve
 // through the point twice. Fit-point curves pass through the point and would
@@ -427,7 +412,7 @@ TEST(CrossingFreeSplines, CurvesTouchingAtASaddleStayApart)
                     drawnAs.push_back(Flatten(controlPoints ? ControlPointSpline(out.points)
                                                             : FitPointSpline(out.points),
                                               512));
-                EXPECT_EQ(crossingsAwayFrom(drawnAs, {10, 10}), 0);
+                EXPECT_EQ(bruteForceCrossings(drawnAs, Vec2{10, 10}), 0);
             }
 }
 
