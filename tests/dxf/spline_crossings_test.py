@@ -6,7 +6,8 @@ control-point and as fit-point splines of smoothing degrees 2 to 6, and a
 20 km road survey of 22 000 points at the lowest degree asked; every drawing
 is judged independently (ezdxf's construction of fit-point splines, SciPy's
 evaluation, the true curves rather than samples of them) and no curve may
-cross itself, another of its level or one of a neighbouring level. Planted
+cross itself, another of its level or one of a neighbouring level; the
+program's own self-check (--check) must pass on every drawing too. Planted
 drawings show that the count finds crossings where there are some, also
 between the samples an evaluation at fixed steps would look at, and none
 where two curves only touch at a saddle both pass through.
@@ -159,9 +160,12 @@ def draw(case):
     """Runs dtm-batch on one case; returns (case, error, stdout, counts)."""
     name, kind, degree, folder, aux = case
     (folder / "dtm.cfg").write_bytes(settings(kind, degree, aux).encode())
-    run = subprocess.run([batch, "--folder", str(folder), "--quiet"], capture_output=True, text=True)
+    # The self-check judges the same drawing and must agree with the tool.
+    run = subprocess.run([batch, "--folder", str(folder), "--quiet", "--check"],
+                         capture_output=True, text=True)
     if run.returncode != 0:
-        return case, run.stderr, run.stdout, None
+        failed = [line for line in run.stdout.splitlines() if "FALHOU" in line]
+        return case, run.stderr + "\n".join(failed), run.stdout, None
     return case, "", run.stdout, crossings_tool.count_drawing(str(folder / "dtm.dxf"))
 
 
