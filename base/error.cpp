@@ -1,5 +1,7 @@
 #include "base/error.h"
 
+#include "base/number_reader.h"
+
 namespace dtm {
 namespace {
 
@@ -72,7 +74,7 @@ IoError IoError::fileFailure(const std::string& file, const std::string& reason)
 
 IoError IoError::notANumber(const std::string& file, long line, const std::string& text)
 {
-    return IoError(file, line, text, "não é um número válido.");
+    return IoError(file, line, text, NotANumberFault(text));
 }
 
 } // namespace dtm

@@ -287,4 +287,17 @@ long NumberReader::integerFromText(std::string_view text, long line) const
     throw IoError(fileName_, line, cp1252::toUtf8(text), "não é um número inteiro válido.");
 }
 
+std::string NotANumberFault(std::string_view text)
+{
+    const std::string_view trimmed = trimBlanks(text);
+    const auto comma = trimmed.find(',');
+    if (comma != std::string_view::npos && trimmed.find(',', comma + 1) == std::string_view::npos) {
+        std::string pointed(trimmed);
+        pointed[comma] = '.';
+        if (parseNumber(pointed))
+            return "não é um número válido: o separador decimal é o ponto.";
+    }
+    return "não é um número válido.";
+}
+
 } // namespace dtm

@@ -34,6 +34,11 @@ std::optional<long> parseInteger(std::string_view text);
 // `text` with leading and trailing blanks and tabs removed.
 std::string_view trimBlanks(std::string_view text);
 
+// What a refused number is told: "não é um número válido.", and where the
+// text would be a number with a point for its one comma (a decimal comma, as
+// Portuguese writes it), that the decimal separator is the point.
+std::string NotANumberFault(std::string_view text);
+
 class NumberReader {
 public:
     // `fileName` names the file in error messages (UTF-8).

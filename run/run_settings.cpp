@@ -12,7 +12,7 @@ namespace {
 enum class Rule { Any, Positive };
 
 // A text read from a file names its place there, as every message about a file does.
-std::string refusal(const TEdit& edit, const char* what, const char* fault)
+std::string refusal(const TEdit& edit, const char* what, const std::string& fault)
 {
     const std::string text = std::string(what) + " = \"" + edit.Text + "\" " + fault;
     return edit.Origin.empty() ? text : edit.Origin + ": " + text;
@@ -22,7 +22,7 @@ long double numberOf(const TEdit& edit, const char* what, Rule rule)
 {
     const auto v = parseNumber(trimBlanks(edit.Text));
     if (!v)
-        throw SettingRefused(refusal(edit, what, "não é um número válido."));
+        throw SettingRefused(refusal(edit, what, NotANumberFault(edit.Text)));
     if (rule == Rule::Positive && !(*v > 0))
         throw SettingRefused(refusal(edit, what, "precisa ser maior que zero."));
     return *v;

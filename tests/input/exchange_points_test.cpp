@@ -89,7 +89,7 @@ TEST(LoadExchangePoints, BadFilesAreReportedAndLeaveCalcularDisabled)
     } cases[] = {
         {"missing", nullptr, "dtm.dat: não foi possível abrir o arquivo"},
         {"bad token", "15\r\n1000\r\n1 2 3\r\n4 5 6\r\n7 8 9,5\r\n",
-         "dtm.dat, linha 5: \"9,5\" não é um número válido."},
+         "dtm.dat, linha 5: \"9,5\" não é um número válido: o separador decimal é o ponto."},
         {"bad version", "AutoCAD\r\n1000\r\n1 2 3\r\n",
          "dtm.dat, linha 1: \"AutoCAD\" não é um número válido."},
         {"empty file", "", "dtm.dat: o arquivo está vazio."},

@@ -201,7 +201,9 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
         {&FormState::Edit2, "-1",
          "O intervalo das curvas auxiliares = \"-1\" precisa ser maior que zero."},
         {&FormState::Edit2, "1,5",
-         "O intervalo das curvas auxiliares = \"1,5\" não é um número válido."},
+         "O intervalo das curvas auxiliares = \"1,5\" não é um número válido: o separador "
+         "decimal é o ponto."},
+        {&FormState::Edit7, "1,5,0", "\"Dist. Máxima:\" = \"1,5,0\" não é um número válido."},
     };
     for (const auto& c : cases) {
         Loaded f;
