@@ -7,10 +7,9 @@ namespace {
 
 constexpr std::size_t kShownTextBytes = 60; // a quoted text longer than this is cut
 
-// The offending text as a message can show it: control bytes as escapes
-// ("\r", "\x01"), and cut with "..." where it runs long. UTF-8 sequences stay
-// whole.
-std::string readable(const std::string& text)
+} // namespace
+
+std::string QuotedText(const std::string& text)
 {
     std::string shown;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -41,35 +40,31 @@ std::string readable(const std::string& text)
     return shown;
 }
 
-std::string compose(const std::string& file, long line, const std::string& text,
-                    const std::string& what)
+namespace {
+
+Message compose(const std::string& file, long line, const std::string& text, Message what)
 {
-    std::string s = file;
-    if (line > 0) {
-        s += ", linha ";
-        s += std::to_string(line);
-    }
-    s += ": ";
-    if (!text.empty() || line > 0) {
-        s += '"';
-        s += readable(text);
-        s += "\" ";
-    }
-    s += what;
-    return s;
+    if (line > 0)
+        return Message("%s, linha %s: \"%s\" %s",
+                       {Message::data(file), Message::data(std::to_string(line)),
+                        Message::data(QuotedText(text)), std::move(what)});
+    if (!text.empty())
+        return Message("%s: \"%s\" %s",
+                       {Message::data(file), Message::data(QuotedText(text)), std::move(what)});
+    return Message("%s: %s", {Message::data(file), std::move(what)});
 }
 
 } // namespace
 
-IoError::IoError(std::string file, long line, std::string text, const std::string& what)
-    : Error(compose(file, line, text, what)), file_(std::move(file)), line_(line),
+IoError::IoError(std::string file, long line, std::string text, Message what)
+    : Error(compose(file, line, text, std::move(what))), file_(std::move(file)), line_(line),
       text_(std::move(text))
 {
 }
 
-IoError IoError::fileFailure(const std::string& file, const std::string& reason)
+IoError IoError::fileFailure(const std::string& file, Message reason)
 {
-    return IoError(file, 0, "", reason);
+    return IoError(file, 0, "", std::move(reason));
 }
 
 IoError IoError::notANumber(const std::string& file, long line, const std::string& text)

@@ -13,26 +13,43 @@
 // - InternalError, a broken precondition: a fault of the program, never of
 //   the input, reported rather than left to corrupt memory.
 // The front ends catch Error, and any other std::exception as a last resort,
-// at one place each, where they show the message.
+// at one place each, where they show the message: an Error's message() in the
+// chosen language, what() in Portuguese.
 #pragma once
+
+#include "base/message.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace dtm {
 
+// `text` as a message quotes it: control bytes as escapes ("\r", "\x01"), cut
+// with "..." where it runs long, UTF-8 sequences kept whole.
+std::string QuotedText(const std::string& text);
+
 class Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Error(Message message)
+        : std::runtime_error(message.text()), message_(std::move(message))
+    {
+    }
+    explicit Error(const std::string& text) : Error(Message(text)) {}
+    explicit Error(const char* text) : Error(Message(text)) {}
+
+    const Message& message() const { return message_; }
+
+private:
+    Message message_;
 };
 
 class IoError : public Error {
 public:
     // `what` completes the sentence: it says what is wrong with `text`.
-    IoError(std::string file, long line, std::string text, const std::string& what);
+    IoError(std::string file, long line, std::string text, Message what);
 
     // A failure of the file itself (missing, unreadable, not writable).
-    static IoError fileFailure(const std::string& file, const std::string& reason);
+    static IoError fileFailure(const std::string& file, Message reason);
     // A value that should be a number and is not.
     static IoError notANumber(const std::string& file, long line, const std::string& text);
 

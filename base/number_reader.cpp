@@ -295,9 +295,9 @@ std::string NotANumberFault(std::string_view text)
         std::string pointed(trimmed);
         pointed[comma] = '.';
         if (parseNumber(pointed))
-            return "não é um número válido: o separador decimal é o ponto.";
+            return Sentence("não é um número válido: o separador decimal é o ponto.");
     }
-    return "não é um número válido.";
+    return Sentence("não é um número válido.");
 }
 
 } // namespace dtm

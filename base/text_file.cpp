@@ -27,15 +27,17 @@ FilePtr openForReading(const std::filesystem::path& path)
     errno = 0;
     FilePtr f(openFile(path, "rb"));
     if (!f)
-        throw IoError::fileFailure(displayName(path),
-                                   "não foi possível abrir o arquivo (" + lastErrorText() + ").");
+        throw IoError::fileFailure(
+            displayName(path),
+            Message("não foi possível abrir o arquivo (%s).", {Message::data(lastErrorText())}));
     return f;
 }
 
 void checkRead(std::FILE* f, const std::filesystem::path& path)
 {
     if (std::ferror(f))
-        throw IoError::fileFailure(displayName(path), "erro de leitura (" + lastErrorText() + ").");
+        throw IoError::fileFailure(
+            displayName(path), Message("erro de leitura (%s).", {Message::data(lastErrorText())}));
 }
 
 } // namespace
@@ -96,28 +98,32 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     {
         FilePtr f(openFile(temp, "wb"));
         if (!f)
-            throw IoError::fileFailure(displayName(path), "não foi possível criar o arquivo (" +
-                                                              lastErrorText() + ").");
+            throw IoError::fileFailure(displayName(path),
+                                       Message("não foi possível criar o arquivo (%s).",
+                                               {Message::data(lastErrorText())}));
         const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
         const bool flushed = std::fflush(f.get()) == 0;
         if (!written || !flushed) {
             const std::string reason = lastErrorText();
             f.reset();
             removeFile(temp);
-            throw IoError::fileFailure(displayName(path), "erro de gravação (" + reason + ").");
+            throw IoError::fileFailure(displayName(path),
+                                       Message("erro de gravação (%s).", {Message::data(reason)}));
         }
         if (std::fclose(f.release()) != 0) {
             const std::string reason = lastErrorText();
             removeFile(temp);
-            throw IoError::fileFailure(displayName(path), "erro de gravação (" + reason + ").");
+            throw IoError::fileFailure(displayName(path),
+                                       Message("erro de gravação (%s).", {Message::data(reason)}));
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         removeFile(temp);
-        throw IoError::fileFailure(displayName(path),
-                                   "não foi possível gravar o arquivo (" + ec.message() + ").");
+        throw IoError::fileFailure(
+            displayName(path),
+            Message("não foi possível gravar o arquivo (%s).", {Message::data(ec.message())}));
     }
 }
 

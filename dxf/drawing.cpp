@@ -81,7 +81,8 @@ void copyLines(std::FILE* in, const std::string& shownAs, GroupWriter& out, std:
         pending += data;
     }
     if (std::ferror(in))
-        throw IoError::fileFailure(shownAs, "erro de leitura (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs,
+                                   Message("erro de leitura (%s).", {Message::data(errnoText())}));
     if (!pending.empty())
         emit(pending);
 }
@@ -95,8 +96,8 @@ void writePatchedCopy(const std::filesystem::path& source, const std::filesystem
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> in(openFile(source, "rb"));
     if (!in)
-        throw IoError::fileFailure(shownAs,
-                                   "não foi possível abrir o arquivo (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs, Message("não foi possível abrir o arquivo (%s).",
+                                                    {Message::data(errnoText())}));
     auto out = std::make_unique<GroupWriter>(copy, shownAs);
     try {
         copyLines(in.get(), shownAs, *out, seed);
@@ -116,8 +117,9 @@ void moveOver(const std::filesystem::path& copy, const std::filesystem::path& ta
     if (!ec)
         return;
     removeQuietly(copy);
-    throw IoError::fileFailure(displayName(target),
-                               "não foi possível substituir o arquivo (" + ec.message() + ").");
+    throw IoError::fileFailure(
+        displayName(target),
+        Message("não foi possível substituir o arquivo (%s).", {Message::data(ec.message())}));
 }
 
 } // namespace

@@ -31,8 +31,8 @@ GroupWriter::GroupWriter(std::filesystem::path path, std::string shownAs)
     errno = 0;
     file_ = openFile(path_, "wb");
     if (!file_)
-        throw IoError::fileFailure(shownAs_,
-                                   "não foi possível criar o arquivo (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs_, Message("não foi possível criar o arquivo (%s).",
+                                                     {Message::data(errnoText())}));
     buffer_.reserve(kFlushBytes + 4096);
 }
 
@@ -84,7 +84,8 @@ void GroupWriter::flush()
 {
     errno = 0;
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-        throw IoError::fileFailure(shownAs_, "erro de gravação (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs_,
+                                   Message("erro de gravação (%s).", {Message::data(errnoText())}));
     buffer_.clear();
 }
 
@@ -97,7 +98,8 @@ void GroupWriter::close()
     file_ = nullptr;
     errno = 0;
     if (std::fclose(f) != 0)
-        throw IoError::fileFailure(shownAs_, "erro de gravação (" + errnoText() + ").");
+        throw IoError::fileFailure(shownAs_,
+                                   Message("erro de gravação (%s).", {Message::data(errnoText())}));
 }
 
 } // namespace dtm

@@ -61,8 +61,9 @@ void ExportTerrainModel(TDelaunay& store, const std::filesystem::path& file, Pro
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw IoError::fileFailure(displayName(file),
-                                   "não foi possível gravar o arquivo (" + ec.message() + ").");
+        throw IoError::fileFailure(
+            displayName(file),
+            Message("não foi possível gravar o arquivo (%s).", {Message::data(ec.message())}));
     }
 }
 

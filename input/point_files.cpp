@@ -32,9 +32,9 @@ struct Column {
     const char* name;
 };
 constexpr Column kRecordFields[] = {
-    {16, 12, "a coordenada E (colunas 17 a 28)"},
-    {33, 13, "a coordenada N (colunas 34 a 46)"},
-    {48, 10, "a cota (colunas 49 a 58)"},
+    {16, 12, Sentence("a coordenada E (colunas 17 a 28)")},
+    {33, 13, Sentence("a coordenada N (colunas 34 a 46)")},
+    {48, 10, Sentence("a cota (colunas 49 a 58)")},
 };
 
 bool isTaken(char type, const RecordTypes& types)
@@ -53,8 +53,8 @@ void appendRecord(std::string& out, std::string_view line, const std::string& na
             column.first < line.size() ? line.substr(column.first, column.width) : "";
         if (!parseNumber(trimBlanks(field)))
             throw IoError(name, lineNo, cp1252::toUtf8(line),
-                          "não é um registro de ponto válido: " + std::string(column.name) +
-                              " não é um número.");
+                          Message("não é um registro de ponto válido: %s não é um número.",
+                                  {Message(column.name)}));
         if (out.size() > recordStart && out.back() != ' ' && out.back() != '\t' &&
             field.front() != ' ' && field.front() != '\t')
             out += ' ';

@@ -31,7 +31,7 @@ public:
     {
         if (reader_.eof())
             throw IoError(reader_.fileName(), reader_.line(), "",
-                          std::string("o arquivo termina antes de ") + what + ".");
+                          Message("o arquivo termina antes de %s.", {Message(what)}));
         lineNumber_ = reader_.line();
         text_ = reader_.readLine();
         return text_;
@@ -59,8 +59,8 @@ public:
         const long double v = std::nearbyint(reader_.numberFromText(token, lineNumber_));
         if (!(v >= 0 && v <= static_cast<long double>(limit)))
             throw IoError(reader_.fileName(), lineNumber_, cp1252::toUtf8(token),
-                          std::string("não é uma quantidade válida de ") + what + " (de 0 a " +
-                              std::to_string(limit) + ").");
+                          Message("não é uma quantidade válida de %s (de 0 a %s).",
+                                  {Message(what), Message::data(std::to_string(limit))}));
         return static_cast<std::int64_t>(v);
     }
     // A corner's value: the whole line, or its first number.
@@ -163,8 +163,9 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
                           "o arquivo termina sem a linha FIM.");
         if (read == triangles)
             throw IoError(in.reader().fileName(), in.lineNumber(), cp1252::toUtf8(next),
-                          "está no lugar da linha FIM: o arquivo tem mais triângulos que os " +
-                              std::to_string(triangles) + " anunciados.");
+                          Message("está no lugar da linha FIM: o arquivo tem mais triângulos "
+                                  "que os %s anunciados.",
+                                  {Message::data(std::to_string(triangles))}));
         corner(in.withinLargestCoordinate(in.reader().numberFromText(next, in.lineNumber()), next),
                true);
         corner(in.coordinate(false), false);

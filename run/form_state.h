@@ -23,9 +23,10 @@ struct TLabel : TControl {
 
 struct TEdit : TControl {
     std::string Text;
-    // Where Text was read from ("dtm.cfg, linha 3"), so that a bad value can
-    // be found there; empty once the user has typed in the edit.
+    // The file and line Text was read from, so that a bad value can be found
+    // there; no file once the user has typed in the edit.
     std::string Origin;
+    long OriginLine = 0;
 };
 
 struct TCheckBox : TControl {

@@ -54,6 +54,19 @@ std::string Program::StatusText(const std::string& format, const std::string& va
     return text;
 }
 
+std::string Program::Text(const Message& message) const
+{
+    return message.text([this](const std::string& s) { return host.translate(s); });
+}
+
+void Program::ShowError(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        host.showMessage(Text(error->message()));
+    else
+        host.showMessage(e.what());
+}
+
 bool Program::Start(bool reload)
 {
     LoadSucceeded = false;
@@ -67,7 +80,7 @@ bool Program::Start(bool reload)
         form.Label5.Caption = std::to_string(store.NextPoint - 1);
         form.Button2.Enabled = false;
         host.repaint();
-        ShowMessage(e.what());
+        ShowError(e);
     }
     return LoadSucceeded;
 }

@@ -130,6 +130,11 @@ public:
     // A translated format with its one "%s" replaced by `value`.
     std::string StatusText(const std::string& format, const std::string& value) const;
     void ShowMessage(const std::string& text) { host.showMessage(StatusText(text)); }
+    // A composed message, its sentences translated and its data as they are.
+    std::string Text(const Message& message) const;
+    // What went wrong, in the chosen language: an Error's own message, or the
+    // text of any other exception (a fault of the program) as it is.
+    void ShowError(const std::exception& e);
 
     // The start routine as the window calls it: errors (any exception) are
     // shown, and a failed load leaves "Calcular" disabled. Returns LoadSucceeded.

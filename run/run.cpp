@@ -34,17 +34,20 @@ void checkLevelTable(const Program& program, const RunSettings& settings)
     const long double start = LevelTableStart(program.ElevationMin, settings.MasterInterval);
     if (!(start + settings.AuxInterval > start) ||
         !(program.ElevationMax + 1 > program.ElevationMax))
-        throw SettingRefused("As cotas vão de " + General(program.ElevationMin) + " a " +
-                             General(program.ElevationMax) +
-                             ": grandes demais para curvas de nível com intervalo de " +
-                             program.form.Edit2.Text + ".");
+        throw SettingRefused(
+            Message("As cotas vão de %s a %s: grandes demais para curvas de nível com "
+                    "intervalo de %s.",
+                    {Message::data(General(program.ElevationMin)),
+                     Message::data(General(program.ElevationMax)),
+                     Message::data(QuotedText(program.form.Edit2.Text))}));
     const long double levels = LevelCount(program.ElevationMin, program.ElevationMax,
                                           settings.MasterInterval, settings.AuxInterval);
     if (levels > kMaxContourLevels)
-        throw SettingRefused("Com os intervalos " + program.form.Edit1.Text + " e " +
-                             program.form.Edit2.Text + " seriam " + General(levels) +
-                             " níveis de curvas; o máximo é " + std::to_string(kMaxContourLevels) +
-                             ".");
+        throw SettingRefused(Message(
+            "Com os intervalos %s e %s seriam %s níveis de curvas; o máximo é %s.",
+            {Message::data(QuotedText(program.form.Edit1.Text)),
+             Message::data(QuotedText(program.form.Edit2.Text)), Message::data(General(levels)),
+             Message::data(std::to_string(kMaxContourLevels))}));
 }
 
 bool startedAsNaoTriangular(const Program& program)
@@ -353,7 +356,7 @@ RunOutcome RunCalculation(Program& program)
         program.Settings = ReadRunSettings(program.form);
         checkLevelTable(program, program.Settings);
     } catch (const SettingRefused& e) {
-        program.ShowMessage(e.what());
+        program.ShowError(e);
         return RunOutcome::Refused;
     }
     try {
@@ -379,7 +382,7 @@ RunOutcome RunCalculation(Program& program)
         // so that the run still ends with its status for the CAD side.
         program.drawing.Abandon();
         program.RunStatus = 0;
-        program.ShowMessage(e.what());
+        program.ShowError(e);
         return RunOutcome::Failed;
     }
 }

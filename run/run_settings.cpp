@@ -11,14 +11,25 @@ namespace {
 
 enum class Rule { Any, Positive };
 
-// A text read from a file names its place there, as every message about a file does.
-std::string refusal(const TEdit& edit, const char* what, const std::string& fault)
+// A text read from a file names its place there, as every message about a file
+// does, and is quoted the same way.
+Message refusal(const TEdit& edit, const Message& what, Message fault)
 {
-    const std::string text = std::string(what) + " = \"" + edit.Text + "\" " + fault;
-    return edit.Origin.empty() ? text : edit.Origin + ": " + text;
+    const Message text = Message::data(QuotedText(edit.Text));
+    if (edit.Origin.empty())
+        return Message("%s = \"%s\" %s", {what, text, std::move(fault)});
+    return Message("%s, linha %s: %s = \"%s\" %s",
+                   {Message::data(edit.Origin), Message::data(std::to_string(edit.OriginLine)),
+                    what, text, std::move(fault)});
 }
 
-long double numberOf(const TEdit& edit, const char* what, Rule rule)
+// A caption of the window, quoted as the user sees it.
+Message caption(const char* text)
+{
+    return Message("\"%s\"", {Message(text)});
+}
+
+long double numberOf(const TEdit& edit, const Message& what, Rule rule)
 {
     const auto v = parseNumber(trimBlanks(edit.Text));
     if (!v)
@@ -45,10 +56,12 @@ CurveKind curveKindOf(int segmentKind)
 RunSettings ReadRunSettings(const FormState& form)
 {
     RunSettings s;
-    s.MaxDistance = static_cast<double>(numberOf(form.Edit7, "\"Dist. Máxima:\"", Rule::Any));
-    s.MinAngle = static_cast<double>(numberOf(form.Edit10, "\"Âng. Mínimo\"", Rule::Any));
-    s.MasterInterval = numberOf(form.Edit1, "O intervalo das curvas mestras", Rule::Positive);
-    s.AuxInterval = numberOf(form.Edit2, "O intervalo das curvas auxiliares", Rule::Positive);
+    s.MaxDistance = static_cast<double>(numberOf(form.Edit7, caption("Dist. Máxima:"), Rule::Any));
+    s.MinAngle = static_cast<double>(numberOf(form.Edit10, caption("Âng. Mínimo"), Rule::Any));
+    s.MasterInterval =
+        numberOf(form.Edit1, Message("O intervalo das curvas mestras"), Rule::Positive);
+    s.AuxInterval =
+        numberOf(form.Edit2, Message("O intervalo das curvas auxiliares"), Rule::Positive);
 
     s.TriangulationLayer = form.Edit8.Text;
     s.TriangulationColor = form.Edit9.Text;

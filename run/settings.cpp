@@ -35,7 +35,8 @@ void RestoreSettings(Program& program)
     for (std::size_t i = 0; i < kEditLines.size(); ++i) {
         TEdit& edit = form.*kEditLines[i];
         edit.Text = cp1252::toUtf8(line(i + 1));
-        edit.Origin = displayName(path) + ", linha " + std::to_string(i + 1);
+        edit.Origin = displayName(path);
+        edit.OriginLine = static_cast<long>(i + 1);
     }
 
     form.cbb.ItemIndex = kDefaultTextSize;

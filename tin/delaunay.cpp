@@ -37,10 +37,11 @@ void TDelaunay::allocate(ZeroFilledArray<T>& array, std::int64_t count, const ch
         ZeroFilledArray<T> fresh(static_cast<std::size_t>(count));
         array.swap(fresh);
     } catch (const std::bad_alloc&) {
-        throw StoreError(std::string("Falta de Memória. ") + word + " - " +
-                         std::generic_category().message(ENOMEM) +
-                         " - Espaço Local=" + General(bytes / 1024) +
-                         "MB - espaço Total=" + General(TotalBytesRequested / 1024) + "MB");
+        throw StoreError(
+            Message("Falta de Memória. %s - %s - Espaço Local=%sMB - espaço Total=%sMB",
+                    {Message::data(word), Message::data(std::generic_category().message(ENOMEM)),
+                     Message::data(General(bytes / 1024)),
+                     Message::data(General(TotalBytesRequested / 1024))}));
     }
 }
 

@@ -427,5 +427,209 @@
         <source>%s segmentos de linhas obrigatórias não puderam ser forçados na superfície</source>
         <translation>%s mandatory-line segments could not be forced into the surface</translation>
     </message>
+    <message>
+        <source>%s, linha %s: &quot;%s&quot; %s</source>
+        <translation>%s, line %s: &quot;%s&quot; %s</translation>
+    </message>
+    <message>
+        <source>%s, linha %s: %s = &quot;%s&quot; %s</source>
+        <translation>%s, line %s: %s = &quot;%s&quot; %s</translation>
+    </message>
+    <message>
+        <source>não é um número inteiro válido.</source>
+        <translation>is not a valid whole number.</translation>
+    </message>
+    <message>
+        <source>não foi possível abrir o arquivo (%s).</source>
+        <translation>the file could not be opened (%s).</translation>
+    </message>
+    <message>
+        <source>erro de leitura (%s).</source>
+        <translation>read error (%s).</translation>
+    </message>
+    <message>
+        <source>não foi possível criar o arquivo (%s).</source>
+        <translation>the file could not be created (%s).</translation>
+    </message>
+    <message>
+        <source>erro de gravação (%s).</source>
+        <translation>write error (%s).</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar o arquivo (%s).</source>
+        <translation>the file could not be written (%s).</translation>
+    </message>
+    <message>
+        <source>não foi possível substituir o arquivo (%s).</source>
+        <translation>the file could not be replaced (%s).</translation>
+    </message>
+    <message>
+        <source>o arquivo está vazio.</source>
+        <translation>the file is empty.</translation>
+    </message>
+    <message>
+        <source>não é um cabeçalho de curva &quot;pontos;cota&quot;.</source>
+        <translation>is not a polyline header &quot;points;elevation&quot;.</translation>
+    </message>
+    <message>
+        <source>não é uma quantidade de pontos válida: a polilinha precisa de pelo menos um ponto.</source>
+        <translation>is not a valid number of points: a polyline needs at least one point.</translation>
+    </message>
+    <message>
+        <source>pontos anunciados, mas o arquivo termina antes deles.</source>
+        <translation>points announced, but the file ends before them.</translation>
+    </message>
+    <message>
+        <source>o arquivo termina entre a coordenada X e a Y de um vértice.</source>
+        <translation>the file ends between the X and the Y coordinate of a vertex.</translation>
+    </message>
+    <message>
+        <source>não é uma quantidade de vértices válida: a área de exclusão precisa de pelo menos um vértice.</source>
+        <translation>is not a valid number of vertices: an exclusion area needs at least one vertex.</translation>
+    </message>
+    <message>
+        <source>vértices anunciados, mas o arquivo termina antes deles.</source>
+        <translation>vertices announced, but the file ends before them.</translation>
+    </message>
+    <message>
+        <source>Processando Limite das Curvas . . .</source>
+        <translation>Processing the Contour Limit . . .</translation>
+    </message>
+    <message>
+        <source>Processando Área de Exclusão . . .</source>
+        <translation>Processing Exclusion Areas . . .</translation>
+    </message>
+    <message>
+        <source>Processando Linhas Obrigatórias. . .</source>
+        <translation>Processing Mandatory Lines. . .</translation>
+    </message>
+    <message>
+        <source>não é uma versão do CAD válida.</source>
+        <translation>is not a valid CAD version.</translation>
+    </message>
+    <message>
+        <source>não é uma escala de desenho válida: o denominador da escala precisa ser maior que 0 e no máximo 10000000.</source>
+        <translation>is not a valid drawing scale: the scale denominator must be greater than 0 and at most 10000000.</translation>
+    </message>
+    <message>
+        <source>não é um registro de ponto válido: %s não é um número.</source>
+        <translation>is not a valid point record: %s is not a number.</translation>
+    </message>
+    <message>
+        <source>a coordenada E (colunas 17 a 28)</source>
+        <translation>the E coordinate (columns 17 to 28)</translation>
+    </message>
+    <message>
+        <source>a coordenada N (colunas 34 a 46)</source>
+        <translation>the N coordinate (columns 34 to 46)</translation>
+    </message>
+    <message>
+        <source>a cota (colunas 49 a 58)</source>
+        <translation>the elevation (columns 49 to 58)</translation>
+    </message>
+    <message>
+        <source>Importação dos pontos cancelada.</source>
+        <translation>Import of the points cancelled.</translation>
+    </message>
+    <message>
+        <source>não tem nome, E, N e cota de um ponto.</source>
+        <translation>does not hold the name, E, N and elevation of a point.</translation>
+    </message>
+    <message>
+        <source>não tem as três coordenadas de um ponto (E N Z).</source>
+        <translation>does not hold the three coordinates of a point (E N Z).</translation>
+    </message>
+    <message>
+        <source>o arquivo termina antes de %s.</source>
+        <translation>the file ends before %s.</translation>
+    </message>
+    <message>
+        <source>não é uma quantidade válida de %s (de 0 a %s).</source>
+        <translation>is not a valid number of %s (0 to %s).</translation>
+    </message>
+    <message>
+        <source>um vértice</source>
+        <translation>a vertex</translation>
+    </message>
+    <message>
+        <source>passa do maior valor que uma coordenada ou cota pode ter (10^12 m).</source>
+        <translation>exceeds the largest value a coordinate or elevation can have (10^12 m).</translation>
+    </message>
+    <message>
+        <source>a versão do CAD</source>
+        <translation>the CAD version</translation>
+    </message>
+    <message>
+        <source>a escala</source>
+        <translation>the scale</translation>
+    </message>
+    <message>
+        <source>cotas de curvas</source>
+        <translation>contour elevations</translation>
+    </message>
+    <message>
+        <source>a lista de cotas</source>
+        <translation>the list of elevations</translation>
+    </message>
+    <message>
+        <source>triângulos</source>
+        <translation>triangles</translation>
+    </message>
+    <message>
+        <source>Leitura da triangulação cancelada.</source>
+        <translation>Reading of the triangulation cancelled.</translation>
+    </message>
+    <message>
+        <source>a linha FIM</source>
+        <translation>the FIM line</translation>
+    </message>
+    <message>
+        <source>o arquivo termina sem a linha FIM.</source>
+        <translation>the file ends without the FIM line.</translation>
+    </message>
+    <message>
+        <source>está no lugar da linha FIM: o arquivo tem mais triângulos que os %s anunciados.</source>
+        <translation>stands where the FIM line belongs: the file has more triangles than the %s announced.</translation>
+    </message>
+    <message>
+        <source>não indica um idioma (0 português, 1 espanhol, 2 inglês).</source>
+        <translation>does not name a language (0 Portuguese, 1 Spanish, 2 English).</translation>
+    </message>
+    <message>
+        <source>As cotas vão de %s a %s: grandes demais para curvas de nível com intervalo de %s.</source>
+        <translation>The elevations run from %s to %s: too large for contour lines at an interval of %s.</translation>
+    </message>
+    <message>
+        <source>Com os intervalos %s e %s seriam %s níveis de curvas; o máximo é %s.</source>
+        <translation>With the intervals %s and %s there would be %s contour levels; the maximum is %s.</translation>
+    </message>
+    <message>
+        <source>não existe: o desenho toma dele a versão do CAD (linha 1), e nenhum desenho foi gravado. O modelo digital pode ser exportado sem ele (.mdt).</source>
+        <translation>does not exist: the drawing takes the CAD version from it (line 1), and no drawing was written. The terrain model can be exported without it (.mdt).</translation>
+    </message>
+    <message>
+        <source>precisa ser maior que zero.</source>
+        <translation>must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras</source>
+        <translation>The interval of the master contours</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas auxiliares</source>
+        <translation>The interval of the auxiliary contours</translation>
+    </message>
+    <message>
+        <source>Falta de Memória. %s - %s - Espaço Local=%sMB - espaço Total=%sMB</source>
+        <translation>Out of memory. %s - %s - Local space=%sMB - Total space=%sMB</translation>
+    </message>
+    <message>
+        <source>não é um número válido.</source>
+        <translation>is not a valid number.</translation>
+    </message>
+    <message>
+        <source>não é um número válido: o separador decimal é o ponto.</source>
+        <translation>is not a valid number: the decimal separator is the point.</translation>
+    </message>
 </context>
 </TS>

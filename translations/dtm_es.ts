@@ -390,5 +390,221 @@
         <source>%s segmentos de linhas obrigatórias não puderam ser forçados na superfície</source>
         <translation>%s segmentos de líneas obligatorias no pudieron ser forzados en la superficie</translation>
     </message>
+    <message>
+        <source>%s, linha %s: &quot;%s&quot; %s</source>
+        <translation>%s, línea %s: &quot;%s&quot; %s</translation>
+    </message>
+    <message>
+        <source>%s, linha %s: %s = &quot;%s&quot; %s</source>
+        <translation>%s, línea %s: %s = &quot;%s&quot; %s</translation>
+    </message>
+    <message>
+        <source>não é um número inteiro válido.</source>
+        <translation>no es un número entero válido.</translation>
+    </message>
+    <message>
+        <source>não foi possível abrir o arquivo (%s).</source>
+        <translation>no se pudo abrir el archivo (%s).</translation>
+    </message>
+    <message>
+        <source>erro de leitura (%s).</source>
+        <translation>error de lectura (%s).</translation>
+    </message>
+    <message>
+        <source>não foi possível criar o arquivo (%s).</source>
+        <translation>no se pudo crear el archivo (%s).</translation>
+    </message>
+    <message>
+        <source>erro de gravação (%s).</source>
+        <translation>error de escritura (%s).</translation>
+    </message>
+    <message>
+        <source>não foi possível gravar o arquivo (%s).</source>
+        <translation>no se pudo grabar el archivo (%s).</translation>
+    </message>
+    <message>
+        <source>não foi possível substituir o arquivo (%s).</source>
+        <translation>no se pudo sustituir el archivo (%s).</translation>
+    </message>
+    <message>
+        <source>o arquivo está vazio.</source>
+        <translation>el archivo está vacío.</translation>
+    </message>
+    <message>
+        <source>não é um cabeçalho de curva &quot;pontos;cota&quot;.</source>
+        <translation>no es un encabezado de curva &quot;puntos;cota&quot;.</translation>
+    </message>
+    <message>
+        <source>não é uma quantidade de pontos válida: a polilinha precisa de pelo menos um ponto.</source>
+        <translation>no es una cantidad de puntos válida: la polilínea necesita al menos un punto.</translation>
+    </message>
+    <message>
+        <source>pontos anunciados, mas o arquivo termina antes deles.</source>
+        <translation>puntos anunciados, pero el archivo termina antes de ellos.</translation>
+    </message>
+    <message>
+        <source>o arquivo termina entre a coordenada X e a Y de um vértice.</source>
+        <translation>el archivo termina entre la coordenada X y la Y de un vértice.</translation>
+    </message>
+    <message>
+        <source>não é uma quantidade de vértices válida: a área de exclusão precisa de pelo menos um vértice.</source>
+        <translation>no es una cantidad de vértices válida: el área de exclusión necesita al menos un vértice.</translation>
+    </message>
+    <message>
+        <source>vértices anunciados, mas o arquivo termina antes deles.</source>
+        <translation>vértices anunciados, pero el archivo termina antes de ellos.</translation>
+    </message>
+    <message>
+        <source>Processando Limite das Curvas . . .</source>
+        <translation>Procesando Límite de las Curvas . . .</translation>
+    </message>
+    <message>
+        <source>Processando Área de Exclusão . . .</source>
+        <translation>Procesando Área de Exclusión . . .</translation>
+    </message>
+    <message>
+        <source>Processando Linhas Obrigatórias. . .</source>
+        <translation>Procesando Líneas Obligatorias. . .</translation>
+    </message>
+    <message>
+        <source>não é uma versão do CAD válida.</source>
+        <translation>no es una versión de CAD válida.</translation>
+    </message>
+    <message>
+        <source>não é uma escala de desenho válida: o denominador da escala precisa ser maior que 0 e no máximo 10000000.</source>
+        <translation>no es una escala de dibujo válida: el denominador de la escala debe ser mayor que 0 y como máximo 10000000.</translation>
+    </message>
+    <message>
+        <source>não é um registro de ponto válido: %s não é um número.</source>
+        <translation>no es un registro de punto válido: %s no es un número.</translation>
+    </message>
+    <message>
+        <source>a coordenada E (colunas 17 a 28)</source>
+        <translation>la coordenada E (columnas 17 a 28)</translation>
+    </message>
+    <message>
+        <source>a coordenada N (colunas 34 a 46)</source>
+        <translation>la coordenada N (columnas 34 a 46)</translation>
+    </message>
+    <message>
+        <source>a cota (colunas 49 a 58)</source>
+        <translation>la cota (columnas 49 a 58)</translation>
+    </message>
+    <message>
+        <source>Importação dos pontos cancelada.</source>
+        <translation>Importación de los puntos cancelada.</translation>
+    </message>
+    <message>
+        <source>não tem nome, E, N e cota de um ponto.</source>
+        <translation>no tiene nombre, E, N y cota de un punto.</translation>
+    </message>
+    <message>
+        <source>não tem as três coordenadas de um ponto (E N Z).</source>
+        <translation>no tiene las tres coordenadas de un punto (E N Z).</translation>
+    </message>
+    <message>
+        <source>Abrindo Arquivo ...</source>
+        <translation>Abriendo Archivo ...</translation>
+    </message>
+    <message>
+        <source>o arquivo termina antes de %s.</source>
+        <translation>el archivo termina antes de %s.</translation>
+    </message>
+    <message>
+        <source>não é uma quantidade válida de %s (de 0 a %s).</source>
+        <translation>no es una cantidad válida de %s (de 0 a %s).</translation>
+    </message>
+    <message>
+        <source>um vértice</source>
+        <translation>un vértice</translation>
+    </message>
+    <message>
+        <source>passa do maior valor que uma coordenada ou cota pode ter (10^12 m).</source>
+        <translation>supera el mayor valor que puede tener una coordenada o cota (10^12 m).</translation>
+    </message>
+    <message>
+        <source>a versão do CAD</source>
+        <translation>la versión de CAD</translation>
+    </message>
+    <message>
+        <source>a escala</source>
+        <translation>la escala</translation>
+    </message>
+    <message>
+        <source>cotas de curvas</source>
+        <translation>cotas de curvas</translation>
+    </message>
+    <message>
+        <source>a lista de cotas</source>
+        <translation>la lista de cotas</translation>
+    </message>
+    <message>
+        <source>triângulos</source>
+        <translation>triángulos</translation>
+    </message>
+    <message>
+        <source>Leitura da triangulação cancelada.</source>
+        <translation>Lectura de la triangulación cancelada.</translation>
+    </message>
+    <message>
+        <source>a linha FIM</source>
+        <translation>la línea FIM</translation>
+    </message>
+    <message>
+        <source>o arquivo termina sem a linha FIM.</source>
+        <translation>el archivo termina sin la línea FIM.</translation>
+    </message>
+    <message>
+        <source>está no lugar da linha FIM: o arquivo tem mais triângulos que os %s anunciados.</source>
+        <translation>está en el lugar de la línea FIM: el archivo tiene más triángulos que los %s anunciados.</translation>
+    </message>
+    <message>
+        <source>não indica um idioma (0 português, 1 espanhol, 2 inglês).</source>
+        <translation>no indica un idioma (0 portugués, 1 español, 2 inglés).</translation>
+    </message>
+    <message>
+        <source>Não Triangular %s pontos com Cota = 0.00</source>
+        <translation>No Triangular %s puntos con Cota = 0.00</translation>
+    </message>
+    <message>
+        <source>Arquivo Carregado  &gt; %s ...</source>
+        <translation>Archivo Cargado  &gt; %s ...</translation>
+    </message>
+    <message>
+        <source>As cotas vão de %s a %s: grandes demais para curvas de nível com intervalo de %s.</source>
+        <translation>Las cotas van de %s a %s: demasiado grandes para curvas de nivel con intervalo de %s.</translation>
+    </message>
+    <message>
+        <source>Com os intervalos %s e %s seriam %s níveis de curvas; o máximo é %s.</source>
+        <translation>Con los intervalos %s y %s serían %s niveles de curvas; el máximo es %s.</translation>
+    </message>
+    <message>
+        <source>não existe: o desenho toma dele a versão do CAD (linha 1), e nenhum desenho foi gravado. O modelo digital pode ser exportado sem ele (.mdt).</source>
+        <translation>no existe: el dibujo toma de él la versión de CAD (línea 1), y no se grabó ningún dibujo. El modelo digital puede exportarse sin él (.mdt).</translation>
+    </message>
+    <message>
+        <source>precisa ser maior que zero.</source>
+        <translation>debe ser mayor que cero.</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras</source>
+        <translation>El intervalo de las curvas directoras</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas auxiliares</source>
+        <translation>El intervalo de las curvas intermedias</translation>
+    </message>
+    <message>
+        <source>Falta de Memória. %s - %s - Espaço Local=%sMB - espaço Total=%sMB</source>
+        <translation>Falta de Memoria. %s - %s - Espacio Local=%sMB - espacio Total=%sMB</translation>
+    </message>
+    <message>
+        <source>não é um número válido.</source>
+        <translation>no es un número válido.</translation>
+    </message>
+    <message>
+        <source>não é um número válido: o separador decimal é o ponto.</source>
+        <translation>no es un número válido: el separador decimal es el punto.</translation>
+    </message>
 </context>
 </TS>

@@ -455,6 +455,63 @@ private slots:
         s.window->close();
     }
 
+    // Messages the program composes come in the window's language; what they
+    // quote from a file (its name, the offending text) stays as read.
+    void composedMessagesInTheChosenLanguage_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("badSetting");
+        QTest::addColumn<QString>("badPoints");
+        QTest::newRow("Portuguese")
+            << Language::Portuguese
+            << "dtm.cfg, linha 9: \"Dist. Máxima:\" = \"100,5\" não é um número válido: o "
+               "separador decimal é o ponto."
+            << "dtm.dat, linha 2: \"0\" não é uma escala de desenho válida: o denominador da "
+               "escala precisa ser maior que 0 e no máximo 10000000.";
+        QTest::newRow("Spanish")
+            << Language::Spanish
+            << "dtm.cfg, línea 9: \"Dist. Máxima:\" = \"100,5\" no es un número válido: el "
+               "separador decimal es el punto."
+            << "dtm.dat, línea 2: \"0\" no es una escala de dibujo válida: el denominador de la "
+               "escala debe ser mayor que 0 y como máximo 10000000.";
+        QTest::newRow("English")
+            << Language::English
+            << "dtm.cfg, line 9: \"Max. Distance:\" = \"100,5\" is not a valid number: the "
+               "decimal separator is the point."
+            << "dtm.dat, line 2: \"0\" is not a valid drawing scale: the scale denominator must "
+               "be greater than 0 and at most 10000000.";
+    }
+
+    // A message names the file by its whole path.
+    static QString inSuite(const Session& s, const QString& message)
+    {
+        return QString::fromStdString((s.suite.dir() / "").string()) + message;
+    }
+
+    void composedMessagesInTheChosenLanguage()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, badSetting);
+        QFETCH(QString, badPoints);
+        const InterfaceLanguage chosen(language);
+        {
+            Session s(Files{{"dtm.cfg", "TRIANGULACAO\r\n7\r\n5\r\nCURVAS_MESTRAS\r\n1\r\n1\r\n"
+                                        "CURVAS_AUXILIARES\r\n2\r\n100,5\r\n20\r\n"}});
+            QTest::mouseClick(s.window->calcular(), Qt::LeftButton);
+            QCOMPARE(s.host.messages.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(s.host.messages[0]), inSuite(s, badSetting));
+            // Refused, not run: the user corrects the value and starts again.
+            QVERIFY(s.window->isVisible());
+            s.window->close();
+        }
+        {
+            Session s(Files{{"dtm.dat", "15\r\n0\r\n"}});
+            QCOMPARE(s.host.messages.size(), std::size_t{1});
+            QCOMPARE(QString::fromStdString(s.host.messages[0]), inSuite(s, badPoints));
+            s.window->close();
+        }
+    }
+
     // On a 1024 x 768 and a 1600 x 1200 screen, in every language: the
     // window has its intended size, or the least that shows its captions
     // whole, and stands whole and centred on the screen it opens on.
