@@ -111,8 +111,10 @@ RunOutcome exportPath(Program& program)
 {
     const auto file =
         program.host.pickSaveFile(program.form.sd1.Filter, program.form.sd1.DefaultExt);
+    // Nothing asked, nothing computed, nothing written: the CAD side must not
+    // take that for a model written.
     if (!file)
-        return RunOutcome::Finished; // nothing asked, nothing computed
+        return RunOutcome::Cancelled;
     // In the automatic modes the prepared triangulation is the surface.
     if (!program.AutoMode)
         PrepareSurface(program);

@@ -177,12 +177,12 @@ TEST(Run, TheExportPath)
         EXPECT_EQ(f.p().RunStatus, 1);
     }
     {
-        Loaded f; // the dialog cancelled: nothing is computed
+        Loaded f; // the dialog cancelled: nothing is computed, and nothing reported as done
         f.p().form.dx1.Checked = false;
         dx1Click(f.p().form);
-        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(Button2Click(f.p()), RunOutcome::Cancelled);
         EXPECT_EQ(f.p().store.TriangleCount, 0);
-        EXPECT_EQ(f.p().RunStatus, 1);
+        EXPECT_EQ(f.p().RunStatus, 0);
         EXPECT_EQ(f.host.closes, 1);
     }
 }
