@@ -47,14 +47,73 @@ long double CheckedDrawingScale(long double scale, const std::string& fileName, 
 
 namespace {
 
+constexpr long kScaleLine = 2;
+
+bool isBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+// The numbers of one line, split at blanks.
+class Fields {
+public:
+    explicit Fields(std::string_view line) : line_(line) {}
+    // The next field, empty at the end of the line.
+    std::string_view next()
+    {
+        while (at_ < line_.size() && isBlank(line_[at_]))
+            ++at_;
+        const std::size_t start = at_;
+        while (at_ < line_.size() && !isBlank(line_[at_]))
+            ++at_;
+        return line_.substr(start, at_ - start);
+    }
+    long count() const
+    {
+        Fields all(line_);
+        long n = 0;
+        while (!all.next().empty())
+            ++n;
+        return n;
+    }
+
+private:
+    std::string_view line_;
+    std::size_t at_ = 0;
+};
+
+// A crash while the file was written leaves NUL bytes where its end should
+// be; read as blanks they would silently drop the points they replaced.
+void refuseNulBytes(std::string_view bytes, const std::string& name)
+{
+    const std::size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos)
+        return;
+    const std::size_t start = bytes.rfind('\n', nul) + 1; // npos + 1 is 0
+    const std::size_t end = std::min(bytes.find('\n', nul), bytes.size());
+    std::string_view line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    throw IoError(name, countLines(bytes.substr(0, nul + 1)), cp1252::toUtf8(line),
+                  "tem bytes nulos, como deixa uma gravação interrompida: o arquivo está "
+                  "incompleto.");
+}
+
+// Line 1 and the scale, which stands alone on line 2: a scale missing there
+// would take the first easting in its place and shift every point after it.
 void readHeader(NumberReader& reader, ExchangePoints& found)
 {
     const std::string& name = reader.fileName();
     found.FirstLine = reader.readLine();
     found.CadVersion = CadVersionFromFirstLine(found.FirstLine, name);
-    const long double scale = reader.readNumber();
-    found.DrawingScale = CheckedDrawingScale(
-        scale, name, reader.lastToken().empty() ? 2 : reader.lastTokenLine(), reader.lastToken());
+    const std::string_view line = reader.eof() ? std::string_view() : reader.readLine();
+    Fields fields(line);
+    const std::string_view token = fields.next();
+    const long double scale = token.empty() ? 0.0L : reader.numberFromText(token, kScaleLine);
+    found.DrawingScale = CheckedDrawingScale(scale, name, kScaleLine, token);
+    if (!fields.next().empty())
+        throw IoError(name, kScaleLine, cp1252::toUtf8(line),
+                      "tem mais que a escala do desenho, que fica sozinha na linha 2.");
 }
 
 } // namespace
@@ -65,6 +124,7 @@ ExchangePoints ReadExchangeHeader(const std::filesystem::path& file)
     const std::string bytes = readFileStart(file, kHeaderBytes);
     if (bytes.empty())
         throw IoError::fileFailure(name, "o arquivo está vazio.");
+    refuseNulBytes(bytes, name);
     ExchangePoints found;
     NumberReader reader(bytes, name);
     readHeader(reader, found);
@@ -81,6 +141,7 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
     const std::string bytes = readWholeFile(file);
     if (bytes.empty())
         throw IoError::fileFailure(name, "o arquivo está vazio.");
+    refuseNulBytes(bytes, name);
     // One point a line, as the CAD side writes them; but the numbers may stand
     // several to a line, so the store has room for every triple there is.
     const long lines = countLines(bytes);
@@ -94,27 +155,47 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
     NumberReader reader(bytes, name);
     readHeader(reader, found);
 
-    for (std::uint32_t triple = 1; !reader.eof(); ++triple) {
-        if (triple % kPollEvery == 0 && progress.poll())
+    // Each line holds whole points: a line with a number too many or too few
+    // (a file cut short, "8 0" typed for "80") would shift every point after it.
+    for (std::uint32_t read = 1; !reader.eof(); ++read) {
+        if (read % kPollEvery == 0 && progress.poll())
             throw CancelledError("Leitura dos pontos cancelada.");
-        const long double e = reader.readNumber();
-        const long double n = reader.readNumber();
-        const long double z = reader.readNumber();
-        if (e == 0 && n == 0 && z == 0)
-            continue;
-        if (skipZeroElevation && z == 0) {
-            ++found.ZeroSkippedCount;
-            continue;
+        const long lineNo = reader.line();
+        const std::string_view line = reader.readLine();
+        Fields fields(line);
+        if (const long count = fields.count(); count % kNumbersPerPoint != 0)
+            throw IoError(name, lineNo, cp1252::toUtf8(line),
+                          Message("tem %s números, que não formam pontos de três (E N Z).",
+                                  {Message::data(std::to_string(count))}));
+        for (std::string_view first = fields.next(); !first.empty(); first = fields.next()) {
+            const std::string_view tokens[kNumbersPerPoint] = {first, fields.next(), fields.next()};
+            long double v[kNumbersPerPoint];
+            for (long k = 0; k < kNumbersPerPoint; ++k) {
+                v[k] = reader.numberFromText(tokens[k], lineNo);
+                if (!(std::fabs(v[k]) <= kLargestCoordinate))
+                    throw IoError(name, lineNo, cp1252::toUtf8(tokens[k]),
+                                  "passa do maior valor que uma coordenada ou cota pode ter "
+                                  "(10^12 m).");
+            }
+            const long double e = v[0], n = v[1], z = v[2];
+            // The store keeps doubles: a value that is 0 there is 0 for the rules.
+            const double storedZ = static_cast<double>(z);
+            if (e == 0 && n == 0 && storedZ == 0)
+                continue;
+            if (skipZeroElevation && storedZ == 0) {
+                ++found.ZeroSkippedCount;
+                continue;
+            }
+            if (found.PointCount == 0)
+                store.SetOrigin(e, n);
+            store.AddPoint(static_cast<double>(e - store.OriginX),
+                           static_cast<double>(n - store.OriginY), storedZ);
+            ++found.PointCount;
+            if (z >= found.ElevationMax)
+                found.ElevationMax = z;
+            if (z <= found.ElevationMin)
+                found.ElevationMin = z;
         }
-        if (found.PointCount == 0)
-            store.SetOrigin(e, n);
-        store.AddPoint(static_cast<double>(e - store.OriginX),
-                       static_cast<double>(n - store.OriginY), static_cast<double>(z));
-        ++found.PointCount;
-        if (z >= found.ElevationMax)
-            found.ElevationMax = z;
-        if (z <= found.ElevationMin)
-            found.ElevationMin = z;
     }
     store.NextPoint = found.PointCount + 1;
 }

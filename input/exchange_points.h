@@ -1,8 +1,9 @@
 // The exchange point file dtm.dat, left by the CAD side in the suite folder.
 //
-// Line 1: the CAD version in its first 10 characters. Then a free stream of
-// numbers: the drawing scale, then easting, northing, elevation triples until
-// the end of the file. A triple of three zeros is no point.
+// Line 1: the CAD version in its first 10 characters; line 2: the drawing
+// scale alone. Then easting, northing, elevation triples, whole points to a
+// line (one, as the CAD side writes them, or several). A triple of three
+// zeros is no point.
 #pragma once
 
 #include <cstdint>
@@ -46,10 +47,11 @@ ExchangePoints ReadExchangeHeader(const std::filesystem::path& file);
 // Reads the point file into the store, sized from its line count and the
 // `constraintSegments` to come; fills `found` as it reads, with the elevation
 // range widened from the values it holds. With `skipZeroElevation`, points of
-// elevation 0 are left out and counted. Throws IoError on a missing file or a
-// bad number, StoreError when the points do not fit, and CancelledError when
-// `progress` polls true (every 65536 points); the points read until then stay
-// in the store and in `found`.
+// elevation 0 (as stored) are left out and counted. Throws IoError on a
+// missing file, NUL bytes, a line that holds no whole points, a bad number or
+// one beyond kLargestCoordinate, StoreError when the points do not fit, and
+// CancelledError when `progress` polls true (every 65536 lines); the points
+// read until then stay in the store and in `found`.
 void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
                         std::int64_t constraintSegments, bool skipZeroElevation,
                         ExchangePoints& found, Progress& progress);

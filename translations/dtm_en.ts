@@ -631,5 +631,17 @@
         <source>não é um número válido: o separador decimal é o ponto.</source>
         <translation>is not a valid number: the decimal separator is the point.</translation>
     </message>
+    <message>
+        <source>tem bytes nulos, como deixa uma gravação interrompida: o arquivo está incompleto.</source>
+        <translation>holds NUL bytes, as an interrupted write leaves them: the file is incomplete.</translation>
+    </message>
+    <message>
+        <source>tem mais que a escala do desenho, que fica sozinha na linha 2.</source>
+        <translation>holds more than the drawing scale, which stands alone on line 2.</translation>
+    </message>
+    <message>
+        <source>tem %s números, que não formam pontos de três (E N Z).</source>
+        <translation>holds %s numbers, which do not make points of three (E N Z).</translation>
+    </message>
 </context>
 </TS>

@@ -606,5 +606,17 @@
         <source>não é um número válido: o separador decimal é o ponto.</source>
         <translation>no es un número válido: el separador decimal es el punto.</translation>
     </message>
+    <message>
+        <source>tem bytes nulos, como deixa uma gravação interrompida: o arquivo está incompleto.</source>
+        <translation>tiene bytes nulos, como deja una escritura interrumpida: el archivo está incompleto.</translation>
+    </message>
+    <message>
+        <source>tem mais que a escala do desenho, que fica sozinha na linha 2.</source>
+        <translation>tiene más que la escala del dibujo, que va sola en la línea 2.</translation>
+    </message>
+    <message>
+        <source>tem %s números, que não formam pontos de três (E N Z).</source>
+        <translation>tiene %s números, que no forman puntos de tres (E N Z).</translation>
+    </message>
 </context>
 </TS>

@@ -101,6 +101,11 @@ two() { printf '15\r\n1000\r\n660000 7196000 800\r\n660010 7196000 801\r\n'; }
 huge() { printf '15\r\n1000\r\n1 1 1e25\r\n11 1 1e25\r\n1 11 1e25\r\n'; }
 duplicated() { grid; printf '660000 7196000 900\r\n'; }
 cr_only() { printf '15\r1000\r660000 7196000 800\r'; }
+cut_short() { grid; printf '660020 7196020'; }     # a write cut inside the last line
+nul_tail() { grid; printf '660020 7196020 8\0\0\0\0\0\0\r\n\0\0\0'; } # a crash while writing
+stray() { printf '15\r\n1000\r\n660000 7196000 8 0\r\n660010 7196000 801\r\n660000 7196010 802 660010 7196010\r\n'; }
+no_scale() { printf '15\r\n\r\n660000 7196000 800\r\n660010 7196000 801\r\n660000 7196010 802\r\n'; }
+far() { grid; printf '660020 1e308 800\r\n'; }
 cfg() { # the settings with line 3 (the master interval) replaced
     printf 'Triangulacao\r\n252\r\n%s\r\nCurvas_Mestras\r\n32\r\n1\r\nCurvas_Auxiliares\r\n42\r\n500000\r\n5\r\n' "$1"
 }
@@ -128,7 +133,12 @@ bad_case "scale 0" "dtm.dat, linha 2: \"0\" não é uma escala de desenho válid
 bad_case "negative scale" "dtm.dat, linha 2: \"-2\" não é uma escala de desenho válida" "scale -2"
 bad_case "huge scale" "dtm.dat, linha 2: \"1e300\" não é uma escala de desenho válida" "scale 1e300"
 bad_case "two points" "tem 2 ponto(s); são necessários pelo menos 3" two
-bad_case "elevations of 1e25" "As cotas vão de 1E25 a 1E25: grandes demais" huge
+bad_case "elevations of 1e25" 'dtm.dat, linha 3: "1e25" passa do maior valor que uma coordenada ou cota pode ter' huge
+bad_case "a northing of 1e308" 'passa do maior valor que uma coordenada ou cota pode ter (10^12 m).' far
+bad_case "a file cut inside its last line" 'tem 2 números, que não formam pontos de três (E N Z).' cut_short
+bad_case "a tail of NUL bytes" 'tem bytes nulos, como deixa uma gravação interrompida' nul_tail
+bad_case "a stray number" 'dtm.dat, linha 3: "660000 7196000 8 0" tem 4 números' stray
+bad_case "an empty scale line" 'dtm.dat, linha 2: "" não é uma escala de desenho válida' no_scale
 bad_case "CR-only line ends" 'dtm.dat, linha 1: "15\r1000\r66" não é um número válido.' cr_only
 bad_case "bad master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"abc\" não é um número válido." grid "$(cfg abc)"
 bad_case "zero master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"0\" precisa ser maior que zero." grid "$(cfg 0)"

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace dtm {
 namespace {
 
 using test::ProgramFixture;
+using namespace std::string_literals;
 
 TEST(LoadExchangePoints, LoadsPointsRelativeToTheOrigin)
 {
@@ -71,33 +75,48 @@ TEST(LoadExchangePoints, ZeroTriplesAndZeroElevations)
     EXPECT_EQ(keep.program->ElevationMin, 0);
 }
 
-TEST(LoadExchangePoints, MissingValuesOfTheLastTripleReadAsZero)
+TEST(LoadExchangePoints, AnElevationThatIsZeroOnceStoredIsZero)
 {
     ProgramFixture f;
-    f.program->form.cbtc0.Checked = false;
-    f.start("15\r\n1000\r\n10 10 5\r\n20 20 6\r\n30 30 7\r\n40 40");
-    EXPECT_EQ(f.program->PointCount, 4);
-    EXPECT_EQ(f.program->store.Vertex[4].Z, 0);
+    f.start("15\r\n1000\r\n10 10 5\r\n20 20 6\r\n30 30 7\r\n40 40 1e-400\r\n");
+    EXPECT_EQ(f.program->PointCount, 3);
+    EXPECT_EQ(f.program->ZeroSkippedCount, 1);
 }
 
 TEST(LoadExchangePoints, BadFilesAreReportedAndLeaveCalcularDisabled)
 {
     const struct {
         const char* name;
-        const char* dat; // nullptr: no dtm.dat at all
+        std::optional<std::string> dat; // none: no dtm.dat at all
         const char* message;
     } cases[] = {
-        {"missing", nullptr, "dtm.dat: não foi possível abrir o arquivo"},
+        {"missing", std::nullopt, "dtm.dat: não foi possível abrir o arquivo"},
         {"bad token", "15\r\n1000\r\n1 2 3\r\n4 5 6\r\n7 8 9,5\r\n",
          "dtm.dat, linha 5: \"9,5\" não é um número válido: o separador decimal é o ponto."},
         {"bad version", "AutoCAD\r\n1000\r\n1 2 3\r\n",
          "dtm.dat, linha 1: \"AutoCAD\" não é um número válido."},
         {"empty file", "", "dtm.dat: o arquivo está vazio."},
+        // Numbers that stop fitting the lines would shift every later point:
+        // the line where they stop is named, never read on.
+        {"cut inside the last line", "15\r\n1000\r\n10 10 5\r\n20 20 6\r\n30 30 7\r\n40 40",
+         "dtm.dat, linha 6: \"40 40\" tem 2 números, que não formam pontos de três (E N Z)."},
+        {"a stray number", "15\r\n1000\r\n10 10 8 0\r\n20 20 6\r\n30 30 7 40 40\r\n",
+         "dtm.dat, linha 3: \"10 10 8 0\" tem 4 números"},
+        {"NUL bytes where the end was", "15\r\n1000\r\n10 10 5\r\n20 20 6\r\n3\0\0\0\0\0\0\0"s,
+         "dtm.dat, linha 5: \"3\\x00\\x00\\x00\\x00\\x00\\x00\\x00\" tem bytes nulos"},
+        {"an empty scale line", "15\r\n\r\n10 10 5\r\n20 20 6\r\n30 30 7\r\n",
+         "dtm.dat, linha 2: \"\" não é uma escala de desenho válida"},
+        {"more than the scale on its line", "15\r\n1000 10\r\n10 5\r\n20 20 6\r\n30 30 7\r\n",
+         "dtm.dat, linha 2: \"1000 10\" tem mais que a escala do desenho"},
+        {"a value beyond any coordinate", "15\r\n1000\r\n10 10 5\r\n20 1e13 6\r\n30 30 7\r\n",
+         "dtm.dat, linha 4: \"1e13\" passa do maior valor que uma coordenada ou cota pode ter"},
+        {"a value beyond any number", "15\r\n1000\r\n10 10 5\r\n20 20 1e400\r\n30 30 7\r\n",
+         "dtm.dat, linha 4: \"1e400\""},
     };
     for (const auto& c : cases) {
         ProgramFixture f;
         if (c.dat)
-            f.suite.write("dtm.dat", c.dat);
+            f.suite.write("dtm.dat", *c.dat);
         EXPECT_FALSE(f.program->Start(false)) << c.name;
         ASSERT_EQ(f.host.messages.size(), 1u) << c.name;
         EXPECT_NE(f.host.messages[0].find(c.message), std::string::npos)
