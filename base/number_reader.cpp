@@ -4,6 +4,7 @@
 #include "base/error.h"
 
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
@@ -278,6 +279,23 @@ long double NumberReader::numberFromText(std::string_view text, long line) const
     if (const auto v = parseNumber(trimBlanks(text)))
         return *v;
     throw IoError::notANumber(fileName_, line, cp1252::toUtf8(text));
+}
+
+long double NumberReader::coordinateFromText(std::string_view text, long line) const
+{
+    const long double v = numberFromText(text, line);
+    if (!(std::fabs(v) <= kLargestCoordinate))
+        throw IoError(fileName_, line, cp1252::toUtf8(text),
+                      "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
+    return v;
+}
+
+long double NumberReader::readCoordinateLine()
+{
+    const std::string_view token = nextToken();
+    const long double v = token.empty() ? 0.0L : coordinateFromText(token, tokenLine_);
+    skipRestOfLine();
+    return v;
 }
 
 long NumberReader::integerFromText(std::string_view text, long line) const

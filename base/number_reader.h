@@ -39,6 +39,12 @@ std::string_view trimBlanks(std::string_view text);
 // Portuguese writes it), that the decimal separator is the point.
 std::string NotANumberFault(std::string_view text);
 
+// The largest absolute easting, northing or elevation of a surface, in
+// metres: up to it a double keeps a fraction of a millimetre, which the
+// tolerances of tracing and the grids that index curves count in. Surveys lie
+// far within it, so a file that goes beyond holds a mistake.
+inline constexpr long double kLargestCoordinate = 1e12L;
+
 class NumberReader {
 public:
     // `fileName` names the file in error messages (UTF-8).
@@ -66,6 +72,9 @@ public:
     // As readNumber / readInteger, then the rest of that line is skipped.
     long double readNumberLine();
     long readIntegerLine();
+    // As readNumberLine, for an easting, northing or elevation: a value beyond
+    // kLargestCoordinate throws IoError.
+    long double readCoordinateLine();
 
     // The token the last read took, and its line.
     std::string_view lastToken() const { return lastToken_; }
@@ -74,6 +83,7 @@ public:
     // Converters that name the reader's file and a given line in their errors.
     long double numberFromText(std::string_view text, long line) const;
     long integerFromText(std::string_view text, long line) const;
+    long double coordinateFromText(std::string_view text, long line) const;
 
 private:
     // Skips blanks and line ends; returns the next token (empty at the end).

@@ -56,8 +56,8 @@ void PolylineReader::readHeader(long& count)
             throw IoError(reader_.fileName(), line, cp1252::toUtf8(text),
                           "não é um cabeçalho de curva \"pontos;cota\".");
         count = reader_.integerFromText(trimBlanks(text.substr(0, semicolon)), line);
-        elevation_ =
-            reader_.numberFromText(trimBlanks(text.substr(semicolon + 1, kElevationWidth)), line);
+        elevation_ = reader_.coordinateFromText(
+            trimBlanks(text.substr(semicolon + 1, kElevationWidth)), line);
     }
     if (count < 1)
         throw IoError(reader_.fileName(), line, cp1252::toUtf8(trimBlanks(text)),
@@ -76,7 +76,7 @@ bool PolylineReader::next(long& count, std::vector<PolylinePoint>& points)
         if (!reader_.seekToken())
             throw IoError(reader_.fileName(), headerLine, std::to_string(count),
                           "pontos anunciados, mas o arquivo termina antes deles.");
-        return reader_.readNumberLine();
+        return reader_.readCoordinateLine();
     };
     for (long k = 0; k < count; ++k) {
         PolylinePoint p;

@@ -40,11 +40,11 @@ long double pointLineDistance(const PolygonVertex& a, const PolygonVertex& b, lo
 // One vertex: an easting and a northing line, relative to the store's origin.
 PolylinePoint readVertex(NumberReader& reader, const TDelaunay& store)
 {
-    const long double x = reader.readNumberLine();
+    const long double x = reader.readCoordinateLine();
     if (!reader.seekToken())
         throw IoError(reader.fileName(), reader.line(), "",
                       "o arquivo termina entre a coordenada X e a Y de um vértice.");
-    const long double y = reader.readNumberLine();
+    const long double y = reader.readCoordinateLine();
     return {x - store.OriginX, y - store.OriginY};
 }
 

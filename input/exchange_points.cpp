@@ -170,13 +170,8 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
         for (std::string_view first = fields.next(); !first.empty(); first = fields.next()) {
             const std::string_view tokens[kNumbersPerPoint] = {first, fields.next(), fields.next()};
             long double v[kNumbersPerPoint];
-            for (long k = 0; k < kNumbersPerPoint; ++k) {
-                v[k] = reader.numberFromText(tokens[k], lineNo);
-                if (!(std::fabs(v[k]) <= kLargestCoordinate))
-                    throw IoError(name, lineNo, cp1252::toUtf8(tokens[k]),
-                                  "passa do maior valor que uma coordenada ou cota pode ter "
-                                  "(10^12 m).");
-            }
+            for (long k = 0; k < kNumbersPerPoint; ++k)
+                v[k] = reader.coordinateFromText(tokens[k], lineNo);
             const long double e = v[0], n = v[1], z = v[2];
             // The store keeps doubles: a value that is 0 there is 0 for the rules.
             const double storedZ = static_cast<double>(z);

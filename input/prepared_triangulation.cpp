@@ -69,16 +69,7 @@ public:
         const std::string_view text = trimBlanks(line("um vértice"));
         const std::string_view token =
             firstNumber ? text.substr(0, text.find_first_of(" \t")) : text;
-        return withinLargestCoordinate(reader_.numberFromText(token, lineNumber_), token);
-    }
-    // `v`, read from `text` on the current line, unless it lies beyond what a
-    // surface may hold.
-    long double withinLargestCoordinate(long double v, std::string_view text) const
-    {
-        if (!(std::fabs(v) <= kLargestCoordinate))
-            throw IoError(reader_.fileName(), lineNumber_, cp1252::toUtf8(text),
-                          "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
-        return v;
+        return reader_.coordinateFromText(token, lineNumber_);
     }
     long lineNumber() const { return lineNumber_; }
     std::string_view lastLine() const { return text_; }
@@ -166,8 +157,7 @@ void LoadPreparedTriangulation(TDelaunay& store, const std::filesystem::path& fi
                           Message("está no lugar da linha FIM: o arquivo tem mais triângulos "
                                   "que os %s anunciados.",
                                   {Message::data(std::to_string(triangles))}));
-        corner(in.withinLargestCoordinate(in.reader().numberFromText(next, in.lineNumber()), next),
-               true);
+        corner(in.reader().coordinateFromText(next, in.lineNumber()), true);
         corner(in.coordinate(false), false);
         corner(in.coordinate(false), true);
         ++read;

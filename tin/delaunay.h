@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/number_reader.h" // kLargestCoordinate
 #include "base/stage_times.h"
 #include "tin/zero_filled_array.h"
 
@@ -86,12 +87,6 @@ static_assert(sizeof(TTriangle) == 16);
 static_assert(sizeof(TVizinhos) == 16);
 static_assert(sizeof(TLinha) == 48);
 static_assert(sizeof(TCircle) == 48);
-
-// The largest absolute easting, northing or elevation of a surface, in
-// metres: up to it a double keeps a fraction of a millimetre, which the
-// tolerances of tracing and the grids that index curves count in. Surveys lie
-// far within it.
-inline constexpr long double kLargestCoordinate = 1e12L;
 
 // A position in the store's relative coordinates.
 struct TPlanePoint {

@@ -145,6 +145,16 @@ bad_case "zero master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das cu
 
 bad_case "points at one position, answered NÃO" "Existem 1 pontos de coordenadas X e Y iguais e com cotas diferentes." duplicated
 
+# A polygon vertex beyond any coordinate names its file and line, also under
+# --check, and never a library's text.
+mkdir "$work/far-vertex"
+grid >"$work/far-vertex/dtm.dat"
+printf '4\r\n660001\r\n7196001\r\n660009\r\n1e400\r\n660009\r\n7196009\r\n660001\r\n7196001\r\n' >"$work/far-vertex/dtm.exc"
+"$batch" --folder "$work/far-vertex" --quiet --check >"$work/out" 2>"$work/err"
+check "a far vertex exits 1" test $? -eq 1
+check "a far vertex is named" grep -qF 'dtm.exc, linha 5: "1e400" passa do maior valor' "$work/err"
+check "a far vertex leaves 0 in dtm.esp" test "$(cat "$work/far-vertex/dtm.esp")" = 0
+
 # The same answered SIM on the command line: one point of each position is used.
 mkdir "$work/duplicates"
 duplicated >"$work/duplicates/dtm.dat"

@@ -78,7 +78,7 @@ TEST(PolylineReader, BadRecordsNameFileAndLine)
     }
 }
 
-TEST(PolylineReader, CountsBelowOneAndHeadersOfTheWrongFormAreRefused)
+TEST(PolylineReader, BadCountsHeadersAndValuesNameTheirLine)
 {
     const struct {
         const char* data;
@@ -92,6 +92,11 @@ TEST(PolylineReader, CountsBelowOneAndHeadersOfTheWrongFormAreRefused)
         {"0;105.5\r\n", PolylineHeader::CountAndElevation, 1, "0;105.5"},
         {"4\r\n1\r\n2\r\n", PolylineHeader::CountAndElevation, 1, "4"},
         {"2;abc\r\n1\r\n2\r\n3\r\n4\r\n", PolylineHeader::CountAndElevation, 1, "abc"},
+        // Beyond any coordinate: a mistake, never a vertex moved onto the survey.
+        {"2\r\n1\r\n1e13\r\n3\r\n4\r\n", PolylineHeader::Count, 3, "1e13"},
+        {"2\r\n1\r\n2\r\n-1e308\r\n4\r\n", PolylineHeader::Count, 4, "-1e308"},
+        {"2\r\n1e400\r\n2\r\n3\r\n4\r\n", PolylineHeader::Count, 2, "1e400"},
+        {"2;1e13\r\n1\r\n2\r\n3\r\n4\r\n", PolylineHeader::CountAndElevation, 1, "1e13"},
     };
     for (const auto& c : cases) {
         PolylineReader reader(c.data, "dtm.obg", c.header);
