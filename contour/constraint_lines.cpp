@@ -117,6 +117,14 @@ std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& f
     return count;
 }
 
+std::int64_t CountPolylines(const std::vector<std::filesystem::path>& files)
+{
+    std::int64_t count = 0;
+    forEachPolyline(files, PolylineHeader::Either,
+                    [&](const std::vector<PolylinePoint>&) { ++count; });
+    return count;
+}
+
 void ReadConstraintLines(TDelaunay& store, const std::vector<std::filesystem::path>& files)
 {
     forEachPolyline(files, PolylineHeader::Count, [&](const std::vector<PolylinePoint>& points) {

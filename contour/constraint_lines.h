@@ -60,6 +60,8 @@ private:
 // (break lines, limit, exclusion areas; a polyline of n points counts n - 1),
 // with either header form; missing files count nothing.
 std::int64_t CountConstraintSegments(const std::vector<std::filesystem::path>& files);
+// The number of polylines in them, read the same way.
+std::int64_t CountPolylines(const std::vector<std::filesystem::path>& files);
 
 // The polylines of the existing files among `files` as constraint segments of
 // the store, appended with AddLine in file order and, within a polyline, from

@@ -118,6 +118,21 @@ PolygonVertex Incenter(long double ax, long double ay, long double bx, long doub
     return {(a * ax + b * bx + c * cx) * m, (a * ay + b * by + c * cy) * m};
 }
 
+namespace {
+
+// A polygon drawn without repeating its first vertex still means the area it
+// outlines: its closing side is added, so that the enforcement, the trimming
+// and the check all see the same ring.
+void close(std::vector<PolylinePoint>& polygon)
+{
+    const PolylinePoint& first = polygon.front();
+    const PolylinePoint& last = polygon.back();
+    if (first.X != last.X || first.Y != last.Y)
+        polygon.push_back(first);
+}
+
+} // namespace
+
 std::vector<PolylinePoint> ReadLimitVertices(const TDelaunay& store,
                                              const std::filesystem::path& file)
 {
@@ -131,6 +146,8 @@ std::vector<PolylinePoint> ReadLimitVertices(const TDelaunay& store,
         polygon.push_back(readVertex(reader, store));
     if (polygon.size() < 3)
         polygon.clear();
+    else
+        close(polygon);
     return polygon;
 }
 
@@ -158,6 +175,7 @@ std::vector<std::vector<PolylinePoint>> ReadExclusionVertices(const TDelaunay& s
         }
         if (polygon.size() < 3)
             break; // the CAD side ends its list of areas this way
+        close(polygon);
         polygons.push_back(std::move(polygon));
     }
     return polygons;

@@ -7,9 +7,9 @@
 // Polygon vertices are read as absolute eastings and northings, one value a
 // line, and each is moved onto the survey point nearest to it (never onto a
 // point the program added where constraint lines cross), so the polygons live
-// in the store's relative coordinates. A closed polygon repeats its first
-// vertex at the end: no edge from the last vertex back to the first is
-// implied.
+// in the store's relative coordinates. A polygon that does not repeat its
+// first vertex at the end is closed by a side from the last back to the
+// first, as the CAD draws a closed polyline.
 //
 // With break lines forced in, the sides are edges of the surface and decide
 // alone: the triangles are grouped into regions that no side separates, and

@@ -52,11 +52,14 @@ private:
     const Program& program_;
 };
 
-// The point slots the constraint polylines will need.
+// The point slots the constraint polylines will need, with the closing side
+// of every polygon drawn open.
 std::int64_t constraintSegments(const SuiteFolder& folder)
 {
-    return CountConstraintSegments({folder.file(files::kBreakLines), folder.file(files::kLimit),
-                                    folder.file(files::kExclusionAreas)});
+    const std::vector<std::filesystem::path> polygons = {folder.file(files::kLimit),
+                                                         folder.file(files::kExclusionAreas)};
+    return CountConstraintSegments({folder.file(files::kBreakLines), polygons[0], polygons[1]}) +
+           CountPolylines(polygons);
 }
 
 // dtm.dat into the store, sized for the constraint segments too. What was

@@ -155,6 +155,20 @@ check "a far vertex exits 1" test $? -eq 1
 check "a far vertex is named" grep -qF 'dtm.exc, linha 5: "1e400" passa do maior valor' "$work/err"
 check "a far vertex leaves 0 in dtm.esp" test "$(cat "$work/far-vertex/dtm.esp")" = 0
 
+# A limit drawn without repeating its first vertex is closed by the side back
+# to it: the same drawing as the closed one, and the check finds nothing outside.
+for shape in closed open; do
+    mkdir "$work/limit-$shape"
+    cp "$example"/dtm.* "$work/limit-$shape/"
+    rm -f "$work/limit-$shape/dtm.dxf" "$work/limit-$shape/dtm.esp"
+done
+{ printf '8\r\n'; sed -n '2,17p' "$example/dtm.arr"; } >"$work/limit-open/dtm.arr" # 8 of the 9 vertices
+for shape in closed open; do
+    "$batch" --folder "$work/limit-$shape" --quiet --check >"$work/limit-$shape.out" 2>&1
+    check "a $shape limit passes the check" test $? -eq 0
+done
+check "an open limit draws as the closed one" cmp -s "$work/limit-closed/dtm.dxf" "$work/limit-open/dtm.dxf"
+
 # The same answered SIM on the command line: one point of each position is used.
 mkdir "$work/duplicates"
 duplicated >"$work/duplicates/dtm.dat"

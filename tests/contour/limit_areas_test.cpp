@@ -77,10 +77,10 @@ TEST(ApplyContourLimit, TrianglesWhoseIncenterLiesOutsideGo)
     } cases[] = {
         {"closed square", "5\r\n" + Surface::vertices({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}),
          "00110"},
-        // Without the repeated first vertex there is no closing edge: the
-        // square holds nothing, and right of its one upright side counts as inside.
+        // Without the repeated first vertex the side back to it is implied,
+        // as the CAD closes a polyline.
         {"square left open", "4\r\n" + Surface::vertices({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
-         "11001"},
+         "00110"},
         {"two vertices", "2\r\n" + Surface::vertices({{0, 0}, {10, 0}}), "00000"},
     };
     for (const auto& c : cases) {

@@ -272,9 +272,11 @@ TEST(ResultCheck, HoldsTheSurfaceToTheSidesForcedIn)
          },
          {},
          ""},
-        {"an open limit, which encloses nothing",
+        // A limit left open is closed by a side back to its first vertex: the
+        // triangles beyond that side are outside.
+        {"an open limit, closed across the surface",
          [](Grid4& g) {
-             g.polygon(kLimitOwner, P{{0, 0}, {3, 0}, {3, 3}, {0, 3}}, false);
+             g.polygon(kLimitOwner, P{{0, 0}, {3, 0}, {3, 3}}, false);
          },
          {"nada fora do limite"},
          ""},
