@@ -411,8 +411,11 @@ RunOutcome Button2Click(Program& program)
 
 void Button1Click(Program& program)
 {
-    if (!program.RunStarted) {
-        program.RunStatus = 0;
+    // Once a run is over only the closing is left to do, and the run has
+    // already set its status.
+    if (!program.RunInProgress) {
+        if (!program.RunStarted)
+            program.RunStatus = 0;
         program.host.closeWindow();
         return;
     }

@@ -26,9 +26,9 @@ enum class RunOutcome {
 // window at its end (not after Refused).
 RunOutcome Button2Click(Program& program);
 
-// "Cancelar": without a run, RunStatus 0 and the window closes; during a run,
-// the question "Deseja cancelar o cálculo das curvas ?" and on Yes both
-// cancellation signals.
+// "Cancelar": before a run, RunStatus 0 and the window closes; after one, the
+// window closes; during a run, the question "Deseja cancelar o cálculo das
+// curvas ?" and on Yes both cancellation signals.
 void Button1Click(Program& program);
 
 // The pipeline: the settings read from the form (a bad number is refused

@@ -427,5 +427,9 @@
         <source>%s segmentos de linhas obrigatórias não puderam ser forçados na superfície</source>
         <translation>%s mandatory-line segments could not be forced into the surface</translation>
     </message>
+    <message>
+        <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
+        <translation>This run's status could not be written to dtm.esp, which may hold an earlier run's: do not import the drawing into the CAD.</translation>
+    </message>
 </context>
 </TS>

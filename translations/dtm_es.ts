@@ -390,5 +390,9 @@
         <source>%s segmentos de linhas obrigatórias não puderam ser forçados na superfície</source>
         <translation>%s segmentos de líneas obligatorias no pudieron ser forzados en la superficie</translation>
     </message>
+    <message>
+        <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
+        <translation>El estado de este cálculo no se pudo grabar en dtm.esp, que puede guardar el de un cálculo anterior: no importe el dibujo en el CAD.</translation>
+    </message>
 </context>
 </TS>

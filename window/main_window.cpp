@@ -1,11 +1,11 @@
 #include "window/main_window.h"
 
-#include "base/error.h"
 #include "run/program.h"
 #include "run/run.h"
 #include "window/help_commands.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
+#include "window/qt_host.h"
 #include "window/qt_text.h"
 
 #include <QApplication>
@@ -529,6 +529,10 @@ void TForm1::closeEvent(QCloseEvent* event)
         Button1Click(program_);
         return;
     }
+    event->accept();
+    if (closed_)
+        return;
+    closed_ = true;
     // Closed before any run (or after a failed load): nothing was drawn, so
     // the CAD side must not import whatever dtm.dxf an earlier run left.
     if (!program_.RunStarted)
@@ -536,12 +540,24 @@ void TForm1::closeEvent(QCloseEvent* event)
     try {
         program_.WriteRunStatus();
         runStatusWritten_ = true;
-        event->accept();
-    } catch (const Error& e) {
-        // Without dtm.esp the CAD side would not know the outcome: stay open.
-        host_.showMessage(e.what());
-        event->ignore();
+    } catch (const std::exception& e) {
+        // Staying open cannot mend the folder: the user hears it once, and
+        // the exit status tells whoever started the program.
+        host_.showMessage(program_.StatusText(e.what()) + "\n\n" +
+                          program_.StatusText("A situação deste cálculo não pôde ser gravada em "
+                                              "dtm.esp, que pode guardar a de um cálculo "
+                                              "anterior: não importe o desenho no CAD."));
     }
+}
+
+int RunMainWindow(Program& program, QtHost& host)
+{
+    TForm1 window(program);
+    host.attach(&window);
+    window.show();
+    const int status = QApplication::exec();
+    host.attach(nullptr);
+    return window.runStatusWritten() ? status : 1;
 }
 
 } // namespace dtm

@@ -23,6 +23,7 @@ class QSpinBox;
 namespace dtm {
 
 class Program;
+class QtHost;
 class RunHost;
 class TaLog;
 class TdmHTMLHelp;
@@ -98,7 +99,13 @@ private:
     bool started_ = false;
     bool prepared_ = false;
     bool runStatusWritten_ = false;
+    bool closed_ = false; // the closing has been handled: dtm.esp written or the failure shown
     bool refreshing_ = false;
 };
+
+// The window on `program` until it closes, with `host` attached to it (the
+// window's host, or a test's). Returns the exit status: that of the event
+// loop, or 1 when the run status could not be written.
+int RunMainWindow(Program& program, QtHost& host);
 
 } // namespace dtm

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace dtm {
 namespace {
@@ -152,13 +155,27 @@ TEST(Run, TracingOnTwoCoresChangesNothing)
     EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n");
 }
 
-TEST(Run, CancelarWithoutARunCloses)
+// Outside a run "Cancelar" only closes: there is no calculation to ask about.
+TEST(Run, CancelarOutsideARunCloses)
 {
-    Loaded f;
-    Button1Click(f.p());
-    EXPECT_EQ(f.p().RunStatus, 0);
-    EXPECT_EQ(f.host.closes, 1);
-    EXPECT_TRUE(f.host.questions.empty());
+    const struct {
+        const char* before; // what happened first
+        int status;
+    } cases[] = {{"nothing", 0}, {"a run", 1}, {"a failed run", 0}};
+    for (const auto& c : cases) {
+        Loaded f;
+        int closes = 0;
+        if (std::string(c.before) != "nothing") {
+            if (std::string(c.before) == "a failed run")
+                std::filesystem::create_directory(f.suite.path("dtm.dxf.tmp"));
+            Button2Click(f.p());
+            closes = 1;
+        }
+        Button1Click(f.p());
+        EXPECT_EQ(f.p().RunStatus, c.status) << c.before;
+        EXPECT_EQ(f.host.closes, closes + 1) << c.before;
+        EXPECT_TRUE(f.host.questions.empty()) << c.before;
+    }
 }
 
 TEST(Run, TheExportPath)

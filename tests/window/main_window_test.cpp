@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,7 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -365,6 +368,87 @@ private slots:
         QVERIFY(!s.find<QCheckBox>("ccb1")->isChecked());
         QCOMPARE(s.window->statusBar()->currentMessage(), status);
         s.window->close();
+    }
+
+    // dtm.esp that cannot be written: whatever closes the window, it says so
+    // once and closes, and the program ends with a non-zero status.
+    void anUnwritableStatusClosesOnce_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("advice");
+        const QString portuguese = "A situação deste cálculo não pôde ser gravada em dtm.esp, "
+                                   "que pode guardar a de um cálculo anterior: não importe o "
+                                   "desenho no CAD.";
+        QTest::newRow("close box") << Language::Portuguese << "close" << false << portuguese;
+        QTest::newRow("Esc") << Language::Spanish << "Esc" << false
+                             << "El estado de este cálculo no se pudo grabar en dtm.esp, que "
+                                "puede guardar el de un cálculo anterior: no importe el dibujo "
+                                "en el CAD.";
+        QTest::newRow("a failed run") << Language::English << "Calcular" << false
+                                      << "This run's status could not be written to dtm.esp, "
+                                         "which may hold an earlier run's: do not import the "
+                                         "drawing into the CAD.";
+        QTest::newRow("writable") << Language::Portuguese << "close" << true << portuguese;
+    }
+
+    void anUnwritableStatusClosesOnce()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, how);
+        QFETCH(bool, writable);
+        QFETCH(QString, advice);
+        const InterfaceLanguage chosen(language);
+        test::TempSuite suite;
+        suite.write("dtm.dat", test::smallSurvey());
+        if (!writable) // a folder in the way, which no one can replace by a file
+            std::filesystem::create_directories(suite.path("dtm.esp") / "in-the-way");
+        if (how == "Calcular") // and the drawing cannot be written either
+            std::filesystem::create_directory(suite.path("dtm.dxf.tmp"));
+        TestHost host;
+        Program program(host, SuiteFolder(suite.dir()));
+
+        // The user closes the window once it is ready; a guard ends a test that hangs.
+        QPointer<TForm1> shown;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TForm1*>(w); window && window->prepared())
+                    shown = window;
+            if (!shown)
+                return;
+            user.stop();
+            if (how == "close")
+                shown->close();
+            else if (how == "Esc")
+                QTest::keyClick(shown, Qt::Key_Escape);
+            else
+                QTest::mouseClick(shown->calcular(), Qt::LeftButton);
+        });
+        user.start(10);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        guard.start(30000);
+
+        const int status = RunMainWindow(program, host);
+        QVERIFY(guard.isActive());
+        QVERIFY(shown.isNull()); // the window is gone with the function
+        QCOMPARE(status, writable ? 0 : 1);
+        QVERIFY(host.questions.empty());
+        const auto advised =
+            std::count_if(host.messages.begin(), host.messages.end(),
+                          [&](const std::string& m) { return toQ(m).contains(advice); });
+        QCOMPARE(advised, writable ? 0 : 1);
+        if (writable) {
+            QCOMPARE(suite.read("dtm.esp"), std::string("0"));
+        } else {
+            QVERIFY(toQ(host.messages.back()).contains("dtm.esp"));
+            QVERIFY(toQ(host.messages.back()).endsWith(advice));
+        }
+        // A failed run says why first, and the window does not wait for a second close.
+        QCOMPARE(host.messages.size(), std::size_t(how == "Calcular" ? 2 : advised));
     }
 
     // Controls whose caption the Spanish dictionary translates show its text;
