@@ -428,6 +428,14 @@
         <translation>%s mandatory-line segments could not be forced into the surface</translation>
     </message>
     <message>
+        <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
+        <translation>In metres: triangles with a longer side are removed.</translation>
+    </message>
+    <message>
+        <source>Em graus: os triângulos da borda com um ângulo menor são eliminados.</source>
+        <translation>In degrees: border triangles with a smaller angle are removed.</translation>
+    </message>
+    <message>
         <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
         <translation>This run's status could not be written to dtm.esp, which may hold an earlier run's: do not import the drawing into the CAD.</translation>
     </message>

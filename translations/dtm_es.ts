@@ -391,6 +391,14 @@
         <translation>%s segmentos de líneas obligatorias no pudieron ser forzados en la superficie</translation>
     </message>
     <message>
+        <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
+        <translation>En metros: se eliminan los triángulos con un lado más largo.</translation>
+    </message>
+    <message>
+        <source>Em graus: os triângulos da borda com um ângulo menor são eliminados.</source>
+        <translation>En grados: se eliminan los triángulos del borde con un ángulo menor.</translation>
+    </message>
+    <message>
         <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
         <translation>El estado de este cálculo no se pudo grabar en dtm.esp, que puede guardar el de un cálculo anterior: no importe el dibujo en el CAD.</translation>
     </message>

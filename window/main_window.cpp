@@ -266,10 +266,19 @@ QWidget* TForm1::buildModelGroup()
     grid->addWidget(bindEdit(form.Edit8, "Edit8"), 1, 1, 1, 3);
     grid->addWidget(staticLabel("Cor"), 2, 0);
     grid->addWidget(bindEdit(form.Edit9, "Edit9"), 2, 1);
-    grid->addWidget(staticLabel("Dist. Máxima:"), 3, 0);
-    grid->addWidget(bindEdit(form.Edit7, "Edit7"), 3, 1);
-    grid->addWidget(bindLabel(form.Label15, "Label15"), 3, 2);
-    grid->addWidget(bindEdit(form.Edit10, "Edit10"), 3, 3);
+    // The units in tooltips: the captions keep their room.
+    const QString metres = toQ(program_.StatusText("Em metros: os triângulos com um lado mais "
+                                                   "longo são eliminados."));
+    const QString degrees = toQ(program_.StatusText("Em graus: os triângulos da borda com um "
+                                                    "ângulo menor são eliminados."));
+    const auto withTip = [](QWidget* w, const QString& tip) {
+        w->setToolTip(tip);
+        return w;
+    };
+    grid->addWidget(withTip(staticLabel("Dist. Máxima:"), metres), 3, 0);
+    grid->addWidget(withTip(bindEdit(form.Edit7, "Edit7"), metres), 3, 1);
+    grid->addWidget(withTip(bindLabel(form.Label15, "Label15"), degrees), 3, 2);
+    grid->addWidget(withTip(bindEdit(form.Edit10, "Edit10"), degrees), 3, 3);
     grid->addWidget(bindCheck(form.cbeb, "cbeb", [&form] { cbebClick(form); }), 4, 0, 1, 4);
     QCheckBox* zero = bindCheck(form.cbtc0, "cbtc0", [this] { program_.cbtc0Click(); });
     zero->setStyleSheet("QCheckBox { border: 1px solid palette(mid); padding: 2px; }");

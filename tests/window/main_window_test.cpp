@@ -370,6 +370,46 @@ private slots:
         s.window->close();
     }
 
+    // The units of the border thresholds, on their captions and edits alike.
+    void unitsInTooltips_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("metres");
+        QTest::addColumn<QString>("degrees");
+        QTest::newRow("Portuguese")
+            << Language::Portuguese << "Dist. Máxima:"
+            << "Em metros: os triângulos com um lado mais longo são eliminados."
+            << "Em graus: os triângulos da borda com um ângulo menor são eliminados.";
+        QTest::newRow("Spanish") << Language::Spanish << "Dist. Máxima:"
+                                 << "En metros: se eliminan los triángulos con un lado más largo."
+                                 << "En grados: se eliminan los triángulos del borde con un "
+                                    "ángulo menor.";
+        QTest::newRow("English")
+            << Language::English << "Max. Distance:"
+            << "In metres: triangles with a longer side are removed."
+            << "In degrees: border triangles with a smaller angle are removed.";
+    }
+
+    void unitsInTooltips()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, distance);
+        QFETCH(QString, metres);
+        QFETCH(QString, degrees);
+        const InterfaceLanguage chosen(language);
+        Session s;
+        QStringList distanceTips;
+        for (const QLabel* w : s.window->findChildren<QLabel*>())
+            if (w->text() == distance)
+                distanceTips << w->toolTip();
+        QCOMPARE(distanceTips, QStringList{metres});
+        QCOMPARE(s.find<QLineEdit>("Edit7")->toolTip(), metres);
+        QCOMPARE(s.find<QLabel>("Label15")->toolTip(), degrees);
+        QCOMPARE(s.find<QLineEdit>("Edit10")->toolTip(), degrees);
+        s.window->close();
+    }
+
     // dtm.esp that cannot be written: whatever closes the window, it says so
     // once and closes, and the program ends with a non-zero status.
     void anUnwritableStatusClosesOnce_data()
