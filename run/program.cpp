@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text_file.h"
+#include "run/readiness.h"
 
 namespace dtm {
 namespace {
@@ -57,6 +58,7 @@ std::string Program::StatusText(const std::string& format, const std::string& va
 bool Program::Start(bool reload)
 {
     LoadSucceeded = false;
+    CalcularBlocked.clear();
     try {
         PrepareStart(*this, reload);
         LoadSucceeded = true;
@@ -65,7 +67,8 @@ bool Program::Start(bool reload)
         // calculated. Anything but an Error is a fault of the program; it is
         // shown all the same rather than ending the program without dtm.esp.
         form.Label5.Caption = std::to_string(store.NextPoint - 1);
-        form.Button2.Enabled = false;
+        CalcularBlocked = StatusText("O levantamento não pôde ser lido: %s", StatusText(e.what()));
+        ShowReadiness(*this);
         host.repaint();
         ShowMessage(e.what());
     }

@@ -121,6 +121,9 @@ public:
     // False after a start or reload whose loading failed: the survey in the
     // store is incomplete and must not be calculated.
     bool LoadSucceeded = false;
+    // Why the survey of the last start or reload cannot be calculated
+    // (translated); empty when it can.
+    std::string CalcularBlocked;
     // "REINTERPOLAR": the front end starts the run as soon as the start
     // routine is over, with the window minimised.
     bool StartRunAtOnce = false;
@@ -132,7 +135,8 @@ public:
     void ShowMessage(const std::string& text) { host.showMessage(StatusText(text)); }
 
     // The start routine as the window calls it: errors (any exception) are
-    // shown, and a failed load leaves "Calcular" disabled. Returns LoadSucceeded.
+    // shown, and a failed load leaves "Calcular" disabled, with the error in the
+    // status bar. Returns LoadSucceeded.
     bool Start(bool reload);
 
     // "Simplificar Curvas".

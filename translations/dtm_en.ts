@@ -428,6 +428,22 @@
         <translation>%s mandatory-line segments could not be forced into the surface</translation>
     </message>
     <message>
+        <source>O levantamento não pôde ser lido: %s</source>
+        <translation>The survey could not be read: %s</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto foi importado.</source>
+        <translation>No point was imported.</translation>
+    </message>
+    <message>
+        <source>São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.</source>
+        <translation>At least 3 points are needed to calculate the contour lines; %s has %s.</translation>
+    </message>
+    <message>
+        <source>Com o intervalo das curvas auxiliares %s, as cotas de %s a %s dariam mais de %s curvas: aumente o intervalo.</source>
+        <translation>With the intermediate contour interval %s, elevations %s to %s would give more than %s contours: enlarge the interval.</translation>
+    </message>
+    <message>
         <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
         <translation>In metres: triangles with a longer side are removed.</translation>
     </message>

@@ -391,6 +391,22 @@
         <translation>%s segmentos de líneas obligatorias no pudieron ser forzados en la superficie</translation>
     </message>
     <message>
+        <source>O levantamento não pôde ser lido: %s</source>
+        <translation>No se pudo leer el levantamiento: %s</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto foi importado.</source>
+        <translation>No se importó ningún punto.</translation>
+    </message>
+    <message>
+        <source>São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.</source>
+        <translation>Se necesitan al menos 3 puntos para calcular las curvas de nivel; %s tiene %s.</translation>
+    </message>
+    <message>
+        <source>Com o intervalo das curvas auxiliares %s, as cotas de %s a %s dariam mais de %s curvas: aumente o intervalo.</source>
+        <translation>Con el intervalo de las curvas intermedias %s, las cotas de %s a %s darían más de %s curvas: aumente el intervalo.</translation>
+    </message>
+    <message>
         <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
         <translation>En metros: se eliminan los triángulos con un lado más largo.</translation>
     </message>

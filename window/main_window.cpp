@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "run/program.h"
+#include "run/readiness.h"
 #include "run/run.h"
 #include "window/help_commands.h"
 #include "window/history_window.h"
@@ -133,8 +134,10 @@ TForm1::TForm1(Program& program, QWidget* parent)
     // The notice first: it lasts the run, where the stage texts pass and the bar shows progress.
     refreshers_.push_back([this, &form] {
         const std::string& notice = form.sb1.Notice;
-        statusBar()->showMessage(
-            toQ(notice.empty() ? form.sb1.SimpleText : notice + "  |  " + form.sb1.SimpleText));
+        const std::string& stage = form.sb1.SimpleText;
+        statusBar()->showMessage(toQ(notice.empty()  ? stage
+                                     : stage.empty() ? notice
+                                                     : notice + "  |  " + stage));
         statusBar()->setToolTip(toQ(notice));
     });
 
@@ -163,13 +166,17 @@ QLabel* TForm1::staticLabel(const char* text)
     return new QLabel(toQ(program_.StatusText(text)));
 }
 
-QLineEdit* TForm1::bindEdit(TEdit& edit, const char* name)
+QLineEdit* TForm1::bindEdit(TEdit& edit, const char* name, std::function<void()> edited)
 {
     auto* w = new QLineEdit;
     w->setObjectName(name);
-    connect(w, &QLineEdit::textEdited, this, [&edit](const QString& text) {
+    connect(w, &QLineEdit::textEdited, this, [this, &edit, edited](const QString& text) {
         edit.Text = fromQ(text);
         edit.Origin.clear();
+        if (edited) {
+            edited();
+            refreshFromForm();
+        }
     });
     refreshers_.push_back([w, &edit] {
         if (fromQ(w->text()) != edit.Text)
@@ -318,13 +325,15 @@ QWidget* TForm1::buildContourGroups()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
     // Interval and colour share a row; the layer name gets the whole width.
+    // The status line follows the intervals as they are typed.
+    const auto intervalEdited = [this] { ShowReadiness(program_); };
     const auto contourGroup = [&](TGroupBox& caption, const char* groupName, TEdit& interval,
                                   const char* intervalName, TEdit& layer, const char* layerName,
                                   TEdit& colour, const char* colourName) {
         auto* group = bindGroup(caption, groupName);
         auto* grid = compact(new QGridLayout(group));
         grid->addWidget(staticLabel("Intervalo"), 0, 0);
-        grid->addWidget(bindEdit(interval, intervalName), 0, 1);
+        grid->addWidget(bindEdit(interval, intervalName, intervalEdited), 0, 1);
         grid->addWidget(staticLabel("Cor"), 0, 2);
         grid->addWidget(bindEdit(colour, colourName), 0, 3);
         grid->addWidget(staticLabel("Layer"), 1, 0);

@@ -66,7 +66,8 @@ protected:
 private:
     QLabel* staticLabel(const char* text);
     // Each control is bound to its field of the form state and named after it.
-    QLineEdit* bindEdit(TEdit& edit, const char* name);
+    // `edited` runs after each edit the user makes, before the window is refreshed.
+    QLineEdit* bindEdit(TEdit& edit, const char* name, std::function<void()> edited = {});
     QLabel* bindLabel(TLabel& label, const char* name);
     QCheckBox* bindCheck(TCheckBox& box, const char* name, std::function<void()> clicked = {});
     QPushButton* bindButton(TButton& button, const char* name, std::function<void()> clicked);

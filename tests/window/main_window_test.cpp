@@ -370,6 +370,60 @@ private slots:
         s.window->close();
     }
 
+    // The status line says why "Calcular" is disabled, as the intervals are typed too.
+    void statusLineExplains_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("tooFew");
+        QTest::addColumn<QString>("tooMany");
+        QTest::newRow("Portuguese")
+            << Language::Portuguese
+            << "São necessários pelo menos 3 pontos para calcular as curvas de nível; %1 tem 2."
+            << "Com o intervalo das curvas auxiliares 0.0005, as cotas de 800 a 806 dariam mais "
+               "de 10000 curvas: aumente o intervalo.";
+        QTest::newRow("Spanish")
+            << Language::Spanish
+            << "Se necesitan al menos 3 puntos para calcular las curvas de nivel; %1 tiene 2."
+            << "Con el intervalo de las curvas intermedias 0.0005, las cotas de 800 a 806 "
+               "darían más de 10000 curvas: aumente el intervalo.";
+        QTest::newRow("English")
+            << Language::English
+            << "At least 3 points are needed to calculate the contour lines; %1 has 2."
+            << "With the intermediate contour interval 0.0005, elevations 800 to 806 would give "
+               "more than 10000 contours: enlarge the interval.";
+    }
+
+    void statusLineExplains()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, tooFew);
+        QFETCH(QString, tooMany);
+        const InterfaceLanguage chosen(language);
+        {
+            Session s(Files{{"dtm.dat", "15\r\n1000\r\n660000 7196000 800\r\n"
+                                        "660010 7196000 801\r\n"}});
+            QVERIFY(!s.window->calcular()->isEnabled());
+            QCOMPARE(s.window->statusBar()->currentMessage(),
+                     tooFew.arg(QString::fromStdString(s.suite.path("dtm.dat").string())));
+            s.window->close();
+        }
+        Session s; // elevations 800 to 806, intervals 5 and 1
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+        QLineEdit* aux = s.find<QLineEdit>("Edit2");
+        const struct {
+            const char* typed;
+            QString status;
+            bool enabled;
+        } steps[] = {{"0.0005", tooMany, false}, {"1", {}, true}};
+        for (const auto& step : steps) {
+            aux->selectAll();
+            QTest::keyClicks(aux, step.typed);
+            QCOMPARE(s.window->statusBar()->currentMessage(), step.status);
+            QCOMPARE(s.window->calcular()->isEnabled(), step.enabled);
+        }
+        s.window->close();
+    }
+
     // The units of the border thresholds, on their captions and edits alike.
     void unitsInTooltips_data()
     {
