@@ -6,10 +6,23 @@
 #include "contour/trace.h"
 #include "run/program.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace dtm {
 namespace {
+
+// The masters named before the "...".
+constexpr std::size_t kMastersNamed = 3;
+
+std::optional<long double> positiveInterval(const TEdit& edit)
+{
+    const auto value = parseNumber(trimBlanks(edit.Text));
+    if (value && *value > 0 && std::isfinite(*value))
+        return value;
+    return std::nullopt;
+}
 
 // The translated format with its "%s" replaced in order.
 std::string filled(const Program& program, const char* format,
@@ -27,6 +40,14 @@ std::string filled(const Program& program, const char* format,
     return text;
 }
 
+// As the levels are rounded to the millimetre, a ratio that far from a whole
+// number still puts a master every master interval.
+bool divides(long double masterInterval, long double auxInterval)
+{
+    const long double ratio = masterInterval / auxInterval;
+    return ratio >= 1 && std::fabs(ratio - std::nearbyint(ratio)) < 1e-6L;
+}
+
 } // namespace
 
 bool TooManyAuxIntervals(const Program& program)
@@ -34,6 +55,41 @@ bool TooManyAuxIntervals(const Program& program)
     const auto aux = parseNumber(trimBlanks(program.form.Edit2.Text));
     return aux && *aux > 0 &&
            (program.ElevationMax - program.ElevationMin) / *aux > kMaxAuxIntervals;
+}
+
+std::string MasterLevelsNotice(const Program& program, long double masterInterval,
+                               long double auxInterval)
+{
+    if (!program.LevelsFromIntervals || program.PointCount <= 0 || !(masterInterval > 0) ||
+        !(auxInterval > 0) || divides(masterInterval, auxInterval))
+        return {};
+    // Where adding the interval no longer changes an elevation the run refuses
+    // the intervals and says why.
+    const long double start = LevelTableStart(program.ElevationMin, masterInterval);
+    if (!(start + auxInterval > start))
+        return {};
+    const MasterLevels found = FindMasterLevels(program.ElevationMin, program.ElevationMax,
+                                                masterInterval, auxInterval, kMastersNamed);
+    const std::string master = General(masterInterval), aux = General(auxInterval);
+    if (found.inRange.empty())
+        return filled(program,
+                      "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
+                      "nenhuma curva entre as cotas %s e %s será mestra",
+                      {master, aux, General(program.ElevationMin), General(program.ElevationMax)});
+    std::string levels;
+    for (const long double level : found.inRange)
+        levels += (levels.empty() ? "" : ", ") + General(level);
+    if (found.more)
+        levels += " ...";
+    if (found.step > 0)
+        return filled(program,
+                      "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
+                      "só serão mestras as curvas a cada %s (%s)",
+                      {master, aux, General(found.step), levels});
+    return filled(program,
+                  "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
+                  "só serão mestras as curvas %s",
+                  {master, aux, levels});
 }
 
 std::string TooFewPointsReason(const Program& program)
@@ -71,7 +127,8 @@ void ShowReadiness(Program& program)
         return;
     }
     form.Button2.Enabled = true;
-    form.sb1.Notice.clear();
+    const auto master = positiveInterval(form.Edit1), aux = positiveInterval(form.Edit2);
+    form.sb1.Notice = master && aux ? MasterLevelsNotice(program, *master, *aux) : std::string();
 }
 
 } // namespace dtm

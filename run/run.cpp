@@ -12,6 +12,7 @@
 #include "dxf/text_sizes.h"
 #include "input/exchange_points.h"
 #include "run/program.h"
+#include "run/readiness.h"
 #include "run/settings.h"
 
 #include <algorithm>
@@ -323,6 +324,13 @@ std::vector<std::string> SurfaceNotices(const Program& program)
         return text;
     };
     std::vector<std::string> notices;
+    // A terrain model has no curves to be masters.
+    if (const RunSettings& settings = program.Settings; settings.DrawToCad) {
+        std::string masters =
+            MasterLevelsNotice(program, settings.MasterInterval, settings.AuxInterval);
+        if (!masters.empty())
+            notices.push_back(std::move(masters));
+    }
     const ConstraintPreparation& moved = program.Constraints;
     if (moved.MovedVertices > 0) {
         // To the millimetre: the drawn and the surveyed coordinates are given so.

@@ -444,6 +444,18 @@
         <translation>With the intermediate contour interval %s, elevations %s to %s would give more than %s contours: enlarge the interval.</translation>
     </message>
     <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): nenhuma curva entre as cotas %s e %s será mestra</source>
+        <translation>The index contour interval (%s) is not a multiple of the intermediate one (%s): no contour between elevations %s and %s will be an index contour</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas a cada %s (%s)</source>
+        <translation>The index contour interval (%s) is not a multiple of the intermediate one (%s): only the contours every %s will be index contours (%s)</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas %s</source>
+        <translation>The index contour interval (%s) is not a multiple of the intermediate one (%s): the only index contours will be %s</translation>
+    </message>
+    <message>
         <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
         <translation>In metres: triangles with a longer side are removed.</translation>
     </message>

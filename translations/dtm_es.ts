@@ -407,6 +407,18 @@
         <translation>Con el intervalo de las curvas intermedias %s, las cotas de %s a %s darían más de %s curvas: aumente el intervalo.</translation>
     </message>
     <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): nenhuma curva entre as cotas %s e %s será mestra</source>
+        <translation>El intervalo de las curvas directoras (%s) no es múltiplo del de las intermedias (%s): ninguna curva entre las cotas %s y %s será directora</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas a cada %s (%s)</source>
+        <translation>El intervalo de las curvas directoras (%s) no es múltiplo del de las intermedias (%s): solo serán directoras las curvas cada %s (%s)</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas %s</source>
+        <translation>El intervalo de las curvas directoras (%s) no es múltiplo del de las intermedias (%s): solo serán directoras las curvas %s</translation>
+    </message>
+    <message>
         <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
         <translation>En metros: se eliminan los triángulos con un lado más largo.</translation>
     </message>

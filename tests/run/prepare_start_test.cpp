@@ -130,6 +130,43 @@ TEST(PrepareStart, DisabledCalcularSaysWhy)
     }
 }
 
+// A master interval that is not a multiple of the auxiliary one: the status
+// bar names the levels that become masters, and the run may start.
+TEST(PrepareStart, IntervalsThatDoNotDivideNameTheirMasters)
+{
+    const char* const kStart = "O intervalo das curvas mestras (";
+    const struct {
+        const char* master;
+        const char* aux;
+        std::string notice;
+    } cases[] = {
+        {"5", "2",
+         "5) não é múltiplo do das auxiliares (2): só serão mestras as curvas a cada 10 "
+         "(810, 820, 830 ...)"},
+        {"1", "0.3",
+         "1) não é múltiplo do das auxiliares (0.3): só serão mestras as curvas a cada "
+         "3 (806, 809, 812 ...)"},
+        {"50", "15",
+         "50) não é múltiplo do das auxiliares (15): nenhuma curva entre as cotas "
+         "803.2 e 845 será mestra"},
+        {"5", "1", ""},
+        {"5", "2.5", ""},
+        {"0.3", "0.1", ""}, // 2.9999... in binary
+        {"abc", "2", ""},   // refused by the run
+    };
+    for (const auto& c : cases) {
+        ProgramFixture f;
+        f.program->form.Edit1.Text = c.master;
+        f.program->form.Edit2.Text = c.aux;
+        ASSERT_TRUE(f.start("15\r\n1000\r\n660000 7196000 803.2\r\n660010 7196000 845\r\n"
+                            "660000 7196010 820\r\n"));
+        const FormState& form = f.program->form;
+        EXPECT_TRUE(form.Button2.Enabled);
+        EXPECT_EQ(form.sb1.Notice, c.notice.empty() ? "" : kStart + c.notice);
+        EXPECT_TRUE(f.host.messages.empty());
+    }
+}
+
 TEST(PrepareStart, ReloadWithTheZeroRuleRestoresTheSameRange)
 {
     ProgramFixture f;

@@ -178,6 +178,39 @@ TEST(Run, CancelarOutsideARunCloses)
     }
 }
 
+// The masters of intervals that do not divide are told beside the run's
+// outcome too, for a drawing; a terrain model has no curves.
+TEST(Run, TheSummaryNamesTheMastersOfIntervalsThatDoNotDivide)
+{
+    const struct {
+        const char* aux;
+        bool exportModel;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {"2",
+         false,
+         {"O intervalo das curvas mestras (5) não é múltiplo do das auxiliares (2): só serão "
+          "mestras as curvas a cada 10 (800)"}},
+        {"1", false, {}},
+        {"2", true, {}},
+    };
+    for (const auto& c : cases) {
+        Loaded f; // elevations 800 to 806, master interval 5
+        f.p().form.Edit2.Text = c.aux;
+        f.p().form.rg1.ItemIndex = 0;
+        if (c.exportModel) {
+            f.p().form.dx2.Checked = true;
+            dx2Click(f.p().form);
+            f.host.saveFile = f.suite.path("modelo.mdt");
+        }
+        ASSERT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(SurfaceNotices(f.p()), c.notices) << c.aux;
+        if (!c.exportModel) {
+            EXPECT_EQ(f.p().form.sb1.Notice, c.notices.empty() ? "" : c.notices[0]);
+        }
+    }
+}
+
 TEST(Run, TheExportPath)
 {
     {

@@ -370,27 +370,35 @@ private slots:
         s.window->close();
     }
 
-    // The status line says why "Calcular" is disabled, as the intervals are typed too.
+    // The status line says why "Calcular" is disabled, and what intervals
+    // that do not divide make of the masters, as the intervals are typed.
     void statusLineExplains_data()
     {
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("tooFew");
         QTest::addColumn<QString>("tooMany");
+        QTest::addColumn<QString>("masters");
         QTest::newRow("Portuguese")
             << Language::Portuguese
             << "São necessários pelo menos 3 pontos para calcular as curvas de nível; %1 tem 2."
             << "Com o intervalo das curvas auxiliares 0.0005, as cotas de 800 a 806 dariam mais "
-               "de 10000 curvas: aumente o intervalo.";
+               "de 10000 curvas: aumente o intervalo."
+            << "O intervalo das curvas mestras (5) não é múltiplo do das auxiliares (2): só "
+               "serão mestras as curvas a cada 10 (800)";
         QTest::newRow("Spanish")
             << Language::Spanish
             << "Se necesitan al menos 3 puntos para calcular las curvas de nivel; %1 tiene 2."
             << "Con el intervalo de las curvas intermedias 0.0005, las cotas de 800 a 806 "
-               "darían más de 10000 curvas: aumente el intervalo.";
+               "darían más de 10000 curvas: aumente el intervalo."
+            << "El intervalo de las curvas directoras (5) no es múltiplo del de las intermedias "
+               "(2): solo serán directoras las curvas cada 10 (800)";
         QTest::newRow("English")
             << Language::English
             << "At least 3 points are needed to calculate the contour lines; %1 has 2."
             << "With the intermediate contour interval 0.0005, elevations 800 to 806 would give "
-               "more than 10000 contours: enlarge the interval.";
+               "more than 10000 contours: enlarge the interval."
+            << "The index contour interval (5) is not a multiple of the intermediate one (2): "
+               "only the contours every 10 will be index contours (800)";
     }
 
     void statusLineExplains()
@@ -398,6 +406,7 @@ private slots:
         QFETCH(Language, language);
         QFETCH(QString, tooFew);
         QFETCH(QString, tooMany);
+        QFETCH(QString, masters);
         const InterfaceLanguage chosen(language);
         {
             Session s(Files{{"dtm.dat", "15\r\n1000\r\n660000 7196000 800\r\n"
@@ -414,7 +423,7 @@ private slots:
             const char* typed;
             QString status;
             bool enabled;
-        } steps[] = {{"0.0005", tooMany, false}, {"1", {}, true}};
+        } steps[] = {{"0.0005", tooMany, false}, {"2", masters, true}, {"1", {}, true}};
         for (const auto& step : steps) {
             aux->selectAll();
             QTest::keyClicks(aux, step.typed);
