@@ -4,9 +4,9 @@
 #include "base/error.h"
 
 #include <cerrno>
-#include <cmath>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -127,6 +128,40 @@ bool IsMasterLevel(long double level, long double masterInterval)
 {
     const long double q = level / masterInterval;
     return std::fabs(q - std::floor(q + 0.0005L)) < kMasterTolerance;
+}
+
+MasterLevels FindMasterLevels(long double elevationMin, long double elevationMax,
+                              long double masterInterval, long double auxInterval,
+                              std::size_t count, std::int64_t limit)
+{
+    MasterLevels found;
+    std::optional<long double> first, last;
+    // The table's own sum, so that every level is the one it holds; past its
+    // end only for the step, which the pattern keeps.
+    long double s = LevelTableStart(elevationMin, masterInterval);
+    for (std::int64_t n = 0; n <= limit; ++n, s += auxInterval) {
+        const bool inTable = s <= elevationMax + 1;
+        if (!inTable && (found.step > 0 || !first))
+            break;
+        const long double level = std::nearbyint(s * 1000) / 1000;
+        // An interval under the millimetre repeats a rounded level: one master.
+        if (!IsMasterLevel(level, masterInterval) || level == last)
+            continue;
+        last = level;
+        if (!first)
+            first = level;
+        else if (found.step == 0)
+            found.step = std::nearbyint((level - *first) * 1000) / 1000;
+        if (inTable && level >= elevationMin && level <= elevationMax) {
+            if (found.inRange.size() < count)
+                found.inRange.push_back(level);
+            else
+                found.more = true;
+        }
+        if (found.more && found.step > 0)
+            break;
+    }
+    return found;
 }
 
 namespace {

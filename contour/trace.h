@@ -4,6 +4,7 @@
 
 #include "contour/curves.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,19 @@ long double LevelCount(long double elevationMin, long double elevationMax,
 
 // The master test: the level is a multiple of the master interval (0.0001).
 bool IsMasterLevel(long double level, long double masterInterval);
+
+// The levels of BuildLevelTable's table that IsMasterLevel makes masters: the
+// first `count` of them from elevationMin to elevationMax, whether more follow
+// there, and the step from one master to the next (0 when no second master
+// comes within `limit` levels). Both intervals must be positive.
+struct MasterLevels {
+    std::vector<long double> inRange;
+    bool more = false;
+    long double step = 0;
+};
+MasterLevels FindMasterLevels(long double elevationMin, long double elevationMax,
+                              long double masterInterval, long double auxInterval,
+                              std::size_t count, std::int64_t limit = kMaxContourLevels);
 
 // Cuts the surface triangles with the level: one piece per crossed triangle,
 // appended to `pieces`. The triangles must be sorted by Z. `isLast` is true

@@ -3,14 +3,13 @@
 #include "run/program.h"
 
 #include "base/number_forms.h"
-#include "base/number_reader.h"
 #include "base/text_file.h"
 #include "contour/constraint_lines.h"
-#include "contour/trace.h"
 #include "input/exchange_points.h"
 #include "input/point_files.h"
 #include "input/prepared_triangulation.h"
 #include "run/layer_lists.h"
+#include "run/readiness.h"
 #include "run/settings.h"
 
 #include <algorithm>
@@ -118,9 +117,8 @@ void applyLoadLimits(Program& program)
                                                 std::to_string(program.ZeroSkippedCount));
 
     if (program.PointCount < kMinPoints) {
-        form.Button2.Enabled = false;
+        program.CalcularBlocked = TooFewPointsReason(program);
     } else {
-        form.Button2.Enabled = true;
         if (store.NextPoint > kBorderEliminationLimit)
             hideBorderElimination(form);
         const bool simplifiedForSize = store.NextPoint - 1 >= kLargeSurveyPoints;
@@ -155,16 +153,11 @@ void applyLoadLimits(Program& program)
                                    std::to_string(kLargeSurveyPoints));
     }
 
+    ShowReadiness(program);
     program.host.processMessages();
-    // An interval that is not a positive number cannot be checked here; the
-    // run refuses it before anything is written.
-    const auto aux = parseNumber(trimBlanks(form.Edit2.Text));
-    if (aux && *aux > 0 &&
-        (program.ElevationMax - program.ElevationMin) / *aux > kMaxAuxIntervals) {
+    if (TooManyAuxIntervals(program))
         program.ShowMessage("O número máximo de curvas de nível foi excedido. Não será possível "
                             "desenhar as curvas de nível.");
-        form.Button2.Enabled = false;
-    }
 }
 
 // The text cloud's load shows its bar in a small window of its own and its
@@ -324,7 +317,8 @@ void PrepareStart(Program& program, bool reload)
                 // Nothing to calculate: the window closes and the CAD side reads "0".
                 program.RunStatus = 0;
                 form.Timer2.Enabled = true;
-                form.Button2.Enabled = false;
+                program.CalcularBlocked = program.StatusText("Nenhum ponto foi importado.");
+                ShowReadiness(program);
                 program.host.processMessages();
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text_file.h"
+#include "run/readiness.h"
 
 namespace dtm {
 namespace {
@@ -59,17 +60,17 @@ std::string Program::Text(const Message& message) const
     return message.text([this](const std::string& s) { return host.translate(s); });
 }
 
-void Program::ShowError(const std::exception& e)
+std::string Program::ErrorText(const std::exception& e) const
 {
     if (const auto* error = dynamic_cast<const Error*>(&e))
-        host.showMessage(Text(error->message()));
-    else
-        host.showMessage(e.what());
+        return Text(error->message());
+    return e.what();
 }
 
 bool Program::Start(bool reload)
 {
     LoadSucceeded = false;
+    CalcularBlocked.clear();
     try {
         PrepareStart(*this, reload);
         LoadSucceeded = true;
@@ -78,7 +79,8 @@ bool Program::Start(bool reload)
         // calculated. Anything but an Error is a fault of the program; it is
         // shown all the same rather than ending the program without dtm.esp.
         form.Label5.Caption = std::to_string(store.NextPoint - 1);
-        form.Button2.Enabled = false;
+        CalcularBlocked = StatusText("O levantamento não pôde ser lido: %s", ErrorText(e));
+        ShowReadiness(*this);
         host.repaint();
         ShowError(e);
     }

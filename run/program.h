@@ -121,6 +121,9 @@ public:
     // False after a start or reload whose loading failed: the survey in the
     // store is incomplete and must not be calculated.
     bool LoadSucceeded = false;
+    // Why the survey of the last start or reload cannot be calculated
+    // (translated); empty when it can.
+    std::string CalcularBlocked;
     // "REINTERPOLAR": the front end starts the run as soon as the start
     // routine is over, with the window minimised.
     bool StartRunAtOnce = false;
@@ -134,10 +137,12 @@ public:
     std::string Text(const Message& message) const;
     // What went wrong, in the chosen language: an Error's own message, or the
     // text of any other exception (a fault of the program) as it is.
-    void ShowError(const std::exception& e);
+    std::string ErrorText(const std::exception& e) const;
+    void ShowError(const std::exception& e) { host.showMessage(ErrorText(e)); }
 
     // The start routine as the window calls it: errors (any exception) are
-    // shown, and a failed load leaves "Calcular" disabled. Returns LoadSucceeded.
+    // shown, and a failed load leaves "Calcular" disabled, with the error in the
+    // status bar. Returns LoadSucceeded.
     bool Start(bool reload);
 
     // "Simplificar Curvas".

@@ -12,6 +12,7 @@
 #include "dxf/text_sizes.h"
 #include "input/exchange_points.h"
 #include "run/program.h"
+#include "run/readiness.h"
 #include "run/settings.h"
 
 #include <algorithm>
@@ -328,6 +329,13 @@ std::vector<std::string> SurfaceNotices(const Program& program)
         return text;
     };
     std::vector<std::string> notices;
+    // A terrain model has no curves to be masters.
+    if (const RunSettings& settings = program.Settings; settings.DrawToCad) {
+        std::string masters =
+            MasterLevelsNotice(program, settings.MasterInterval, settings.AuxInterval);
+        if (!masters.empty())
+            notices.push_back(std::move(masters));
+    }
     const ConstraintPreparation& moved = program.Constraints;
     if (moved.MovedVertices > 0) {
         // To the millimetre: the drawn and the surveyed coordinates are given so.
@@ -416,8 +424,11 @@ RunOutcome Button2Click(Program& program)
 
 void Button1Click(Program& program)
 {
-    if (!program.RunStarted) {
-        program.RunStatus = 0;
+    // Once a run is over only the closing is left to do, and the run has
+    // already set its status.
+    if (!program.RunInProgress) {
+        if (!program.RunStarted)
+            program.RunStatus = 0;
         program.host.closeWindow();
         return;
     }

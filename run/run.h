@@ -26,9 +26,9 @@ enum class RunOutcome {
 // window at its end (not after Refused).
 RunOutcome Button2Click(Program& program);
 
-// "Cancelar": without a run, RunStatus 0 and the window closes; during a run,
-// the question "Deseja cancelar o cálculo das curvas ?" and on Yes both
-// cancellation signals.
+// "Cancelar": before a run, RunStatus 0 and the window closes; after one, the
+// window closes; during a run, the question "Deseja cancelar o cálculo das
+// curvas ?" and on Yes both cancellation signals.
 void Button1Click(Program& program);
 
 // The pipeline: the settings read from the form (a bad number is refused
@@ -49,9 +49,10 @@ void OpenDrawing(Program& program);
 // the run.
 void PrepareSurface(Program& program);
 
-// What preparing the surface has to tell the user, one translated line each:
-// drawn vertices moved onto survey points, segments not forced in. None when
-// there is nothing to tell.
+// What the run has to tell the user beside its outcome, one translated line
+// each: which levels are masters when the intervals do not divide (for a
+// drawing), drawn vertices moved onto survey points, segments not forced in.
+// None when there is nothing to tell.
 std::vector<std::string> SurfaceNotices(const Program& program);
 
 // TextHeight := DrawingScale x 0.001 x the size in millimetres when the text

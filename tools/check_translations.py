@@ -74,9 +74,14 @@ def sentences(text, calls):
 
 
 def translations(ts):
+    """Each source's state; a malformed entry (a merge gone wrong) is an error."""
     done = {}
     for message in ET.parse(ts).getroot().iter("message"):
+        if len(message.findall("source")) != 1 or len(message.findall("translation")) != 1:
+            sys.exit(f"{ts}: a message without exactly one source and one translation")
         source = message.findtext("source") or ""
+        if source in done:
+            sys.exit(f"{ts}: {source!r} is translated twice")
         translation = message.find("translation")
         finished = translation is not None and translation.get("type") not in ("unfinished", "vanished", "obsolete")
         done[source] = finished and bool((translation.text or "").strip())

@@ -643,5 +643,45 @@
         <source>tem %s números, que não formam pontos de três (E N Z).</source>
         <translation>holds %s numbers, which do not make points of three (E N Z).</translation>
     </message>
+    <message>
+        <source>O levantamento não pôde ser lido: %s</source>
+        <translation>The survey could not be read: %s</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto foi importado.</source>
+        <translation>No point was imported.</translation>
+    </message>
+    <message>
+        <source>São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.</source>
+        <translation>At least 3 points are needed to calculate the contour lines; %s has %s.</translation>
+    </message>
+    <message>
+        <source>Com o intervalo das curvas auxiliares %s, as cotas de %s a %s dariam mais de %s curvas: aumente o intervalo.</source>
+        <translation>With the intermediate contour interval %s, elevations %s to %s would give more than %s contours: enlarge the interval.</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): nenhuma curva entre as cotas %s e %s será mestra</source>
+        <translation>The index contour interval (%s) is not a multiple of the intermediate one (%s): no contour between elevations %s and %s will be an index contour</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas a cada %s (%s)</source>
+        <translation>The index contour interval (%s) is not a multiple of the intermediate one (%s): only the contours every %s will be index contours (%s)</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas %s</source>
+        <translation>The index contour interval (%s) is not a multiple of the intermediate one (%s): the only index contours will be %s</translation>
+    </message>
+    <message>
+        <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
+        <translation>In metres: triangles with a longer side are removed.</translation>
+    </message>
+    <message>
+        <source>Em graus: os triângulos da borda com um ângulo menor são eliminados.</source>
+        <translation>In degrees: border triangles with a smaller angle are removed.</translation>
+    </message>
+    <message>
+        <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
+        <translation>This run's status could not be written to dtm.esp, which may hold an earlier run's: do not import the drawing into the CAD.</translation>
+    </message>
 </context>
 </TS>

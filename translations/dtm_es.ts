@@ -618,5 +618,45 @@
         <source>tem %s números, que não formam pontos de três (E N Z).</source>
         <translation>tiene %s números, que no forman puntos de tres (E N Z).</translation>
     </message>
+    <message>
+        <source>O levantamento não pôde ser lido: %s</source>
+        <translation>No se pudo leer el levantamiento: %s</translation>
+    </message>
+    <message>
+        <source>Nenhum ponto foi importado.</source>
+        <translation>No se importó ningún punto.</translation>
+    </message>
+    <message>
+        <source>São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.</source>
+        <translation>Se necesitan al menos 3 puntos para calcular las curvas de nivel; %s tiene %s.</translation>
+    </message>
+    <message>
+        <source>Com o intervalo das curvas auxiliares %s, as cotas de %s a %s dariam mais de %s curvas: aumente o intervalo.</source>
+        <translation>Con el intervalo de las curvas intermedias %s, las cotas de %s a %s darían más de %s curvas: aumente el intervalo.</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): nenhuma curva entre as cotas %s e %s será mestra</source>
+        <translation>El intervalo de las curvas directoras (%s) no es múltiplo del de las intermedias (%s): ninguna curva entre las cotas %s y %s será directora</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas a cada %s (%s)</source>
+        <translation>El intervalo de las curvas directoras (%s) no es múltiplo del de las intermedias (%s): solo serán directoras las curvas cada %s (%s)</translation>
+    </message>
+    <message>
+        <source>O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): só serão mestras as curvas %s</source>
+        <translation>El intervalo de las curvas directoras (%s) no es múltiplo del de las intermedias (%s): solo serán directoras las curvas %s</translation>
+    </message>
+    <message>
+        <source>Em metros: os triângulos com um lado mais longo são eliminados.</source>
+        <translation>En metros: se eliminan los triángulos con un lado más largo.</translation>
+    </message>
+    <message>
+        <source>Em graus: os triângulos da borda com um ângulo menor são eliminados.</source>
+        <translation>En grados: se eliminan los triángulos del borde con un ángulo menor.</translation>
+    </message>
+    <message>
+        <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
+        <translation>El estado de este cálculo no se pudo grabar en dtm.esp, que puede guardar el de un cálculo anterior: no importe el dibujo en el CAD.</translation>
+    </message>
 </context>
 </TS>

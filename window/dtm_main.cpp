@@ -67,8 +67,5 @@ int main(int argc, char** argv)
         firstArgument = argv[1];
     dtm::QtHost host;
     dtm::Program program(host, folder, firstArgument);
-    dtm::TForm1 window(program);
-    host.attach(&window);
-    window.show();
-    return QApplication::exec();
+    return dtm::RunMainWindow(program, host);
 }

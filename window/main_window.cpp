@@ -1,11 +1,12 @@
 #include "window/main_window.h"
 
-#include "base/error.h"
 #include "run/program.h"
+#include "run/readiness.h"
 #include "run/run.h"
 #include "window/help_commands.h"
 #include "window/history_window.h"
 #include "window/html_help.h"
+#include "window/qt_host.h"
 #include "window/qt_text.h"
 
 #include <QApplication>
@@ -133,8 +134,10 @@ TForm1::TForm1(Program& program, QWidget* parent)
     // The notice first: it lasts the run, where the stage texts pass and the bar shows progress.
     refreshers_.push_back([this, &form] {
         const std::string& notice = form.sb1.Notice;
-        statusBar()->showMessage(
-            toQ(notice.empty() ? form.sb1.SimpleText : notice + "  |  " + form.sb1.SimpleText));
+        const std::string& stage = form.sb1.SimpleText;
+        statusBar()->showMessage(toQ(notice.empty()  ? stage
+                                     : stage.empty() ? notice
+                                                     : notice + "  |  " + stage));
         statusBar()->setToolTip(toQ(notice));
     });
 
@@ -163,13 +166,17 @@ QLabel* TForm1::staticLabel(const char* text)
     return new QLabel(toQ(program_.StatusText(text)));
 }
 
-QLineEdit* TForm1::bindEdit(TEdit& edit, const char* name)
+QLineEdit* TForm1::bindEdit(TEdit& edit, const char* name, std::function<void()> edited)
 {
     auto* w = new QLineEdit;
     w->setObjectName(name);
-    connect(w, &QLineEdit::textEdited, this, [&edit](const QString& text) {
+    connect(w, &QLineEdit::textEdited, this, [this, &edit, edited](const QString& text) {
         edit.Text = fromQ(text);
         edit.Origin.clear();
+        if (edited) {
+            edited();
+            refreshFromForm();
+        }
     });
     refreshers_.push_back([w, &edit] {
         if (fromQ(w->text()) != edit.Text)
@@ -266,10 +273,19 @@ QWidget* TForm1::buildModelGroup()
     grid->addWidget(bindEdit(form.Edit8, "Edit8"), 1, 1, 1, 3);
     grid->addWidget(staticLabel("Cor"), 2, 0);
     grid->addWidget(bindEdit(form.Edit9, "Edit9"), 2, 1);
-    grid->addWidget(staticLabel("Dist. Máxima:"), 3, 0);
-    grid->addWidget(bindEdit(form.Edit7, "Edit7"), 3, 1);
-    grid->addWidget(bindLabel(form.Label15, "Label15"), 3, 2);
-    grid->addWidget(bindEdit(form.Edit10, "Edit10"), 3, 3);
+    // The units in tooltips: the captions keep their room.
+    const QString metres = toQ(program_.StatusText("Em metros: os triângulos com um lado mais "
+                                                   "longo são eliminados."));
+    const QString degrees = toQ(program_.StatusText("Em graus: os triângulos da borda com um "
+                                                    "ângulo menor são eliminados."));
+    const auto withTip = [](QWidget* w, const QString& tip) {
+        w->setToolTip(tip);
+        return w;
+    };
+    grid->addWidget(withTip(staticLabel("Dist. Máxima:"), metres), 3, 0);
+    grid->addWidget(withTip(bindEdit(form.Edit7, "Edit7"), metres), 3, 1);
+    grid->addWidget(withTip(bindLabel(form.Label15, "Label15"), degrees), 3, 2);
+    grid->addWidget(withTip(bindEdit(form.Edit10, "Edit10"), degrees), 3, 3);
     grid->addWidget(bindCheck(form.cbeb, "cbeb", [&form] { cbebClick(form); }), 4, 0, 1, 4);
     QCheckBox* zero = bindCheck(form.cbtc0, "cbtc0", [this] { program_.cbtc0Click(); });
     zero->setStyleSheet("QCheckBox { border: 1px solid palette(mid); padding: 2px; }");
@@ -309,13 +325,15 @@ QWidget* TForm1::buildContourGroups()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
     // Interval and colour share a row; the layer name gets the whole width.
+    // The status line follows the intervals as they are typed.
+    const auto intervalEdited = [this] { ShowReadiness(program_); };
     const auto contourGroup = [&](TGroupBox& caption, const char* groupName, TEdit& interval,
                                   const char* intervalName, TEdit& layer, const char* layerName,
                                   TEdit& colour, const char* colourName) {
         auto* group = bindGroup(caption, groupName);
         auto* grid = compact(new QGridLayout(group));
         grid->addWidget(staticLabel("Intervalo"), 0, 0);
-        grid->addWidget(bindEdit(interval, intervalName), 0, 1);
+        grid->addWidget(bindEdit(interval, intervalName, intervalEdited), 0, 1);
         grid->addWidget(staticLabel("Cor"), 0, 2);
         grid->addWidget(bindEdit(colour, colourName), 0, 3);
         grid->addWidget(staticLabel("Layer"), 1, 0);
@@ -529,6 +547,10 @@ void TForm1::closeEvent(QCloseEvent* event)
         Button1Click(program_);
         return;
     }
+    event->accept();
+    if (closed_)
+        return;
+    closed_ = true;
     // Closed before any run (or after a failed load): nothing was drawn, so
     // the CAD side must not import whatever dtm.dxf an earlier run left.
     if (!program_.RunStarted)
@@ -536,12 +558,24 @@ void TForm1::closeEvent(QCloseEvent* event)
     try {
         program_.WriteRunStatus();
         runStatusWritten_ = true;
-        event->accept();
-    } catch (const Error& e) {
-        // Without dtm.esp the CAD side would not know the outcome: stay open.
-        host_.showMessage(e.what());
-        event->ignore();
+    } catch (const std::exception& e) {
+        // Staying open cannot mend the folder: the user hears it once, and
+        // the exit status tells whoever started the program.
+        host_.showMessage(program_.ErrorText(e) + "\n\n" +
+                          program_.StatusText("A situação deste cálculo não pôde ser gravada em "
+                                              "dtm.esp, que pode guardar a de um cálculo "
+                                              "anterior: não importe o desenho no CAD."));
     }
+}
+
+int RunMainWindow(Program& program, QtHost& host)
+{
+    TForm1 window(program);
+    host.attach(&window);
+    window.show();
+    const int status = QApplication::exec();
+    host.attach(nullptr);
+    return window.runStatusWritten() ? status : 1;
 }
 
 } // namespace dtm

@@ -23,6 +23,7 @@ class QSpinBox;
 namespace dtm {
 
 class Program;
+class QtHost;
 class RunHost;
 class TaLog;
 class TdmHTMLHelp;
@@ -65,7 +66,8 @@ protected:
 private:
     QLabel* staticLabel(const char* text);
     // Each control is bound to its field of the form state and named after it.
-    QLineEdit* bindEdit(TEdit& edit, const char* name);
+    // `edited` runs after each edit the user makes, before the window is refreshed.
+    QLineEdit* bindEdit(TEdit& edit, const char* name, std::function<void()> edited = {});
     QLabel* bindLabel(TLabel& label, const char* name);
     QCheckBox* bindCheck(TCheckBox& box, const char* name, std::function<void()> clicked = {});
     QPushButton* bindButton(TButton& button, const char* name, std::function<void()> clicked);
@@ -98,7 +100,13 @@ private:
     bool started_ = false;
     bool prepared_ = false;
     bool runStatusWritten_ = false;
+    bool closed_ = false; // the closing has been handled: dtm.esp written or the failure shown
     bool refreshing_ = false;
 };
+
+// The window on `program` until it closes, with `host` attached to it (the
+// window's host, or a test's). Returns the exit status: that of the event
+// loop, or 1 when the run status could not be written.
+int RunMainWindow(Program& program, QtHost& host);
 
 } // namespace dtm

@@ -212,6 +212,15 @@ check "break line one-off: the move told" grep -qxF "1 vértice de linha movido 
 breaklines_case on-points $'2\r\n660010\r\n7196010\r\n660040\r\n7196040\r\n'
 check "break line on-points: nothing told" test -z "$(grep -e 'movido' -e 'forçado' "$work/breaklines-on-points/out")"
 
+# A master interval that is not a multiple of the auxiliary one: the run goes
+# on, and its summary names the levels that become masters.
+mkdir "$work/masters"
+grid >"$work/masters/dtm.dat"
+cfg 5 | sed 's/^1\r$/2\r/' >"$work/masters/dtm.cfg"
+"$batch" --folder "$work/masters" --quiet >"$work/out" 2>"$work/err"
+check "intervals 5 and 2: exits 0" test $? -eq 0
+check "intervals 5 and 2: the summary names the masters" grep -qxF "O intervalo das curvas mestras (5) não é múltiplo do das auxiliares (2): só serão mestras as curvas a cada 10 (800, 810)" "$work/out"
+
 # From 50000 points the load leaves the break lines out and says so;
 # --linhas-obrigatorias keeps them in. The model export keeps the run short.
 "$make_survey" --points 50001 --constraints --out "$work/large" >/dev/null

@@ -71,6 +71,37 @@ TEST(LevelCount, CountsWhatTheTableHoldsAndNeverLoopsOnHugeRanges)
     EXPECT_GT(LevelCount(0, 1e25L, 5, 1), kMaxContourLevels);
 }
 
+// The masters worked out by hand: the table starts on a multiple of the master
+// interval at or below the lowest elevation and climbs by the auxiliary one.
+TEST(FindMasterLevels, WhereTheIntervalsDoNotDivide)
+{
+    const struct {
+        LD min, max, master, aux;
+        std::vector<LD> inRange;
+        bool more;
+        LD step;
+    } cases[] = {
+        {803.2L, 845, 5, 2, {810, 820, 830}, true, 10}, // 800 is below the survey
+        {803.2L, 838.5L, 5, 2, {810, 820, 830}, false, 10},
+        {820, 850, 3, 2, {825, 831, 837}, true, 6}, // from 819: every 6, not multiples of 6
+        {800.3L, 803.9L, 0.5L, 0.2L, {801, 802, 803}, false, 1},
+        {800, 822, 1, 5, {800, 805, 810}, true, 5}, // a master smaller than the auxiliary
+        {801, 809, 5, 2, {}, false, 10},            // 810 is in the table, above the survey
+        {797, 806, 7, 3, {805}, false, 21},         // from 784: one master in the survey
+        {-3.5L, 2, 5, 2, {}, false, 10},            // -5, then 5 past the table
+    };
+    for (const auto& c : cases) {
+        const MasterLevels found = FindMasterLevels(c.min, c.max, c.master, c.aux, 3);
+        EXPECT_EQ(found.inRange, c.inRange) << static_cast<double>(c.min);
+        EXPECT_EQ(found.more, c.more) << static_cast<double>(c.min);
+        EXPECT_EQ(found.step, c.step) << static_cast<double>(c.min);
+    }
+    // No second master within the limit: no step to tell.
+    const MasterLevels few = FindMasterLevels(800, 806, 5, 2, 3, 3);
+    EXPECT_EQ(few.inRange, std::vector<LD>{800});
+    EXPECT_EQ(few.step, 0);
+}
+
 // One triangle A, B, C with the given elevations, the level cut and chained.
 std::vector<tPontos> cutOne(LD za, LD zb, LD zc, LD level, bool isLast = false)
 {

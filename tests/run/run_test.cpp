@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace dtm {
 namespace {
@@ -152,13 +155,60 @@ TEST(Run, TracingOnTwoCoresChangesNothing)
     EXPECT_EQ(f.suite.read("dtm.cur"), "eof\r\n");
 }
 
-TEST(Run, CancelarWithoutARunCloses)
+// Outside a run "Cancelar" only closes: there is no calculation to ask about.
+TEST(Run, CancelarOutsideARunCloses)
 {
-    Loaded f;
-    Button1Click(f.p());
-    EXPECT_EQ(f.p().RunStatus, 0);
-    EXPECT_EQ(f.host.closes, 1);
-    EXPECT_TRUE(f.host.questions.empty());
+    const struct {
+        const char* before; // what happened first
+        int status;
+    } cases[] = {{"nothing", 0}, {"a run", 1}, {"a failed run", 0}};
+    for (const auto& c : cases) {
+        Loaded f;
+        int closes = 0;
+        if (std::string(c.before) != "nothing") {
+            if (std::string(c.before) == "a failed run")
+                std::filesystem::create_directory(f.suite.path("dtm.dxf.tmp"));
+            Button2Click(f.p());
+            closes = 1;
+        }
+        Button1Click(f.p());
+        EXPECT_EQ(f.p().RunStatus, c.status) << c.before;
+        EXPECT_EQ(f.host.closes, closes + 1) << c.before;
+        EXPECT_TRUE(f.host.questions.empty()) << c.before;
+    }
+}
+
+// The masters of intervals that do not divide are told beside the run's
+// outcome too, for a drawing; a terrain model has no curves.
+TEST(Run, TheSummaryNamesTheMastersOfIntervalsThatDoNotDivide)
+{
+    const struct {
+        const char* aux;
+        bool exportModel;
+        std::vector<std::string> notices;
+    } cases[] = {
+        {"2",
+         false,
+         {"O intervalo das curvas mestras (5) não é múltiplo do das auxiliares (2): só serão "
+          "mestras as curvas a cada 10 (800)"}},
+        {"1", false, {}},
+        {"2", true, {}},
+    };
+    for (const auto& c : cases) {
+        Loaded f; // elevations 800 to 806, master interval 5
+        f.p().form.Edit2.Text = c.aux;
+        f.p().form.rg1.ItemIndex = 0;
+        if (c.exportModel) {
+            f.p().form.dx2.Checked = true;
+            dx2Click(f.p().form);
+            f.host.saveFile = f.suite.path("modelo.mdt");
+        }
+        ASSERT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+        EXPECT_EQ(SurfaceNotices(f.p()), c.notices) << c.aux;
+        if (!c.exportModel) {
+            EXPECT_EQ(f.p().form.sb1.Notice, c.notices.empty() ? "" : c.notices[0]);
+        }
+    }
 }
 
 TEST(Run, TheExportPath)

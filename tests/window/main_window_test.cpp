@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,7 +30,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -365,6 +368,190 @@ private slots:
         QVERIFY(!s.find<QCheckBox>("ccb1")->isChecked());
         QCOMPARE(s.window->statusBar()->currentMessage(), status);
         s.window->close();
+    }
+
+    // The status line says why "Calcular" is disabled, and what intervals
+    // that do not divide make of the masters, as the intervals are typed.
+    void statusLineExplains_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("tooFew");
+        QTest::addColumn<QString>("tooMany");
+        QTest::addColumn<QString>("masters");
+        QTest::newRow("Portuguese")
+            << Language::Portuguese
+            << "São necessários pelo menos 3 pontos para calcular as curvas de nível; %1 tem 2."
+            << "Com o intervalo das curvas auxiliares 0.0005, as cotas de 800 a 806 dariam mais "
+               "de 10000 curvas: aumente o intervalo."
+            << "O intervalo das curvas mestras (5) não é múltiplo do das auxiliares (2): só "
+               "serão mestras as curvas a cada 10 (800)";
+        QTest::newRow("Spanish")
+            << Language::Spanish
+            << "Se necesitan al menos 3 puntos para calcular las curvas de nivel; %1 tiene 2."
+            << "Con el intervalo de las curvas intermedias 0.0005, las cotas de 800 a 806 "
+               "darían más de 10000 curvas: aumente el intervalo."
+            << "El intervalo de las curvas directoras (5) no es múltiplo del de las intermedias "
+               "(2): solo serán directoras las curvas cada 10 (800)";
+        QTest::newRow("English")
+            << Language::English
+            << "At least 3 points are needed to calculate the contour lines; %1 has 2."
+            << "With the intermediate contour interval 0.0005, elevations 800 to 806 would give "
+               "more than 10000 contours: enlarge the interval."
+            << "The index contour interval (5) is not a multiple of the intermediate one (2): "
+               "only the contours every 10 will be index contours (800)";
+    }
+
+    void statusLineExplains()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, tooFew);
+        QFETCH(QString, tooMany);
+        QFETCH(QString, masters);
+        const InterfaceLanguage chosen(language);
+        {
+            Session s(Files{{"dtm.dat", "15\r\n1000\r\n660000 7196000 800\r\n"
+                                        "660010 7196000 801\r\n"}});
+            QVERIFY(!s.window->calcular()->isEnabled());
+            QCOMPARE(s.window->statusBar()->currentMessage(),
+                     tooFew.arg(QString::fromStdString(s.suite.path("dtm.dat").string())));
+            s.window->close();
+        }
+        Session s; // elevations 800 to 806, intervals 5 and 1
+        QCOMPARE(s.window->statusBar()->currentMessage(), QString());
+        QLineEdit* aux = s.find<QLineEdit>("Edit2");
+        const struct {
+            const char* typed;
+            QString status;
+            bool enabled;
+        } steps[] = {{"0.0005", tooMany, false}, {"2", masters, true}, {"1", {}, true}};
+        for (const auto& step : steps) {
+            aux->selectAll();
+            QTest::keyClicks(aux, step.typed);
+            QCOMPARE(s.window->statusBar()->currentMessage(), step.status);
+            QCOMPARE(s.window->calcular()->isEnabled(), step.enabled);
+        }
+        s.window->close();
+    }
+
+    // The units of the border thresholds, on their captions and edits alike.
+    void unitsInTooltips_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<QString>("metres");
+        QTest::addColumn<QString>("degrees");
+        QTest::newRow("Portuguese")
+            << Language::Portuguese << "Dist. Máxima:"
+            << "Em metros: os triângulos com um lado mais longo são eliminados."
+            << "Em graus: os triângulos da borda com um ângulo menor são eliminados.";
+        QTest::newRow("Spanish") << Language::Spanish << "Dist. Máxima:"
+                                 << "En metros: se eliminan los triángulos con un lado más largo."
+                                 << "En grados: se eliminan los triángulos del borde con un "
+                                    "ángulo menor.";
+        QTest::newRow("English")
+            << Language::English << "Max. Distance:"
+            << "In metres: triangles with a longer side are removed."
+            << "In degrees: border triangles with a smaller angle are removed.";
+    }
+
+    void unitsInTooltips()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, distance);
+        QFETCH(QString, metres);
+        QFETCH(QString, degrees);
+        const InterfaceLanguage chosen(language);
+        Session s;
+        QStringList distanceTips;
+        for (const QLabel* w : s.window->findChildren<QLabel*>())
+            if (w->text() == distance)
+                distanceTips << w->toolTip();
+        QCOMPARE(distanceTips, QStringList{metres});
+        QCOMPARE(s.find<QLineEdit>("Edit7")->toolTip(), metres);
+        QCOMPARE(s.find<QLabel>("Label15")->toolTip(), degrees);
+        QCOMPARE(s.find<QLineEdit>("Edit10")->toolTip(), degrees);
+        s.window->close();
+    }
+
+    // dtm.esp that cannot be written: whatever closes the window, it says so
+    // once and closes, and the program ends with a non-zero status.
+    void anUnwritableStatusClosesOnce_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("advice");
+        const QString portuguese = "A situação deste cálculo não pôde ser gravada em dtm.esp, "
+                                   "que pode guardar a de um cálculo anterior: não importe o "
+                                   "desenho no CAD.";
+        QTest::newRow("close box") << Language::Portuguese << "close" << false << portuguese;
+        QTest::newRow("Esc") << Language::Spanish << "Esc" << false
+                             << "El estado de este cálculo no se pudo grabar en dtm.esp, que "
+                                "puede guardar el de un cálculo anterior: no importe el dibujo "
+                                "en el CAD.";
+        QTest::newRow("a failed run") << Language::English << "Calcular" << false
+                                      << "This run's status could not be written to dtm.esp, "
+                                         "which may hold an earlier run's: do not import the "
+                                         "drawing into the CAD.";
+        QTest::newRow("writable") << Language::Portuguese << "close" << true << portuguese;
+    }
+
+    void anUnwritableStatusClosesOnce()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, how);
+        QFETCH(bool, writable);
+        QFETCH(QString, advice);
+        const InterfaceLanguage chosen(language);
+        test::TempSuite suite;
+        suite.write("dtm.dat", test::smallSurvey());
+        if (!writable) // a folder in the way, which no one can replace by a file
+            std::filesystem::create_directories(suite.path("dtm.esp") / "in-the-way");
+        if (how == "Calcular") // and the drawing cannot be written either
+            std::filesystem::create_directory(suite.path("dtm.dxf.tmp"));
+        TestHost host;
+        Program program(host, SuiteFolder(suite.dir()));
+
+        // The user closes the window once it is ready; a guard ends a test that hangs.
+        QPointer<TForm1> shown;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<TForm1*>(w); window && window->prepared())
+                    shown = window;
+            if (!shown)
+                return;
+            user.stop();
+            if (how == "close")
+                shown->close();
+            else if (how == "Esc")
+                QTest::keyClick(shown, Qt::Key_Escape);
+            else
+                QTest::mouseClick(shown->calcular(), Qt::LeftButton);
+        });
+        user.start(10);
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        guard.start(30000);
+
+        const int status = RunMainWindow(program, host);
+        QVERIFY(guard.isActive());
+        QVERIFY(shown.isNull()); // the window is gone with the function
+        QCOMPARE(status, writable ? 0 : 1);
+        QVERIFY(host.questions.empty());
+        const auto advised =
+            std::count_if(host.messages.begin(), host.messages.end(),
+                          [&](const std::string& m) { return toQ(m).contains(advice); });
+        QCOMPARE(advised, writable ? 0 : 1);
+        if (writable) {
+            QCOMPARE(suite.read("dtm.esp"), std::string("0"));
+        } else {
+            QVERIFY(toQ(host.messages.back()).contains("dtm.esp"));
+            QVERIFY(toQ(host.messages.back()).endsWith(advice));
+        }
+        // A failed run says why first, and the window does not wait for a second close.
+        QCOMPARE(host.messages.size(), std::size_t(how == "Calcular" ? 2 : advised));
     }
 
     // Controls whose caption the Spanish dictionary translates show its text;
