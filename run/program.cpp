@@ -49,10 +49,16 @@ bool ProgramProgress::poll()
 
 std::string Program::StatusText(const std::string& format, const std::string& value) const
 {
-    std::string text = StatusText(format);
-    if (const auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, value);
-    return text;
+    return StatusText(format, {value});
+}
+
+std::string Program::StatusText(const std::string& format,
+                                std::initializer_list<std::string> values) const
+{
+    std::vector<Message> data;
+    for (const std::string& value : values)
+        data.push_back(Message::data(value));
+    return Text(Message(format, std::move(data)));
 }
 
 std::string Program::Text(const Message& message) const

@@ -130,8 +130,10 @@ public:
 
     // Every text the program shows passes through here.
     std::string StatusText(const std::string& text) const { return host.translate(text); }
-    // A translated format with its one "%s" replaced by `value`.
+    // A translated format with its "%s" replaced by the values, in order.
     std::string StatusText(const std::string& format, const std::string& value) const;
+    std::string StatusText(const std::string& format,
+                           std::initializer_list<std::string> values) const;
     void ShowMessage(const std::string& text) { host.showMessage(StatusText(text)); }
     // A composed message, its sentences translated and its data as they are.
     std::string Text(const Message& message) const;

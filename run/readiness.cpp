@@ -24,22 +24,6 @@ std::optional<long double> positiveInterval(const TEdit& edit)
     return std::nullopt;
 }
 
-// The translated format with its "%s" replaced in order.
-std::string filled(const Program& program, const char* format,
-                   std::initializer_list<std::string> values)
-{
-    std::string text = program.StatusText(format);
-    std::size_t from = 0;
-    for (const std::string& value : values) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos)
-            break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
 // As the levels are rounded to the millimetre, a ratio that far from a whole
 // number still puts a master every master interval.
 bool divides(long double masterInterval, long double auxInterval)
@@ -72,24 +56,24 @@ std::string MasterLevelsNotice(const Program& program, long double masterInterva
                                                 masterInterval, auxInterval, kMastersNamed);
     const std::string master = General(masterInterval), aux = General(auxInterval);
     if (found.inRange.empty())
-        return filled(program,
-                      "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
-                      "nenhuma curva entre as cotas %s e %s será mestra",
-                      {master, aux, General(program.ElevationMin), General(program.ElevationMax)});
+        return program.StatusText(
+            "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
+            "nenhuma curva entre as cotas %s e %s será mestra",
+            {master, aux, General(program.ElevationMin), General(program.ElevationMax)});
     std::string levels;
     for (const long double level : found.inRange)
         levels += (levels.empty() ? "" : ", ") + General(level);
     if (found.more)
         levels += " ...";
     if (found.step > 0)
-        return filled(program,
-                      "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
-                      "só serão mestras as curvas a cada %s (%s)",
-                      {master, aux, General(found.step), levels});
-    return filled(program,
-                  "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
-                  "só serão mestras as curvas %s",
-                  {master, aux, levels});
+        return program.StatusText(
+            "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
+            "só serão mestras as curvas a cada %s (%s)",
+            {master, aux, General(found.step), levels});
+    return program.StatusText(
+        "O intervalo das curvas mestras (%s) não é múltiplo do das auxiliares (%s): "
+        "só serão mestras as curvas %s",
+        {master, aux, levels});
 }
 
 std::string TooFewPointsReason(const Program& program)
@@ -101,8 +85,8 @@ std::string TooFewPointsReason(const Program& program)
                                : !program.ImportedFileName.empty()
                                    ? program.ImportedFileName
                                    : displayName(program.folder.file(files::kPoints));
-    return filled(
-        program, "São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.",
+    return program.StatusText(
+        "São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.",
         {source, std::to_string(program.PointCount)});
 }
 
@@ -118,12 +102,11 @@ void ShowReadiness(Program& program)
     }
     if (TooManyAuxIntervals(program)) {
         form.Button2.Enabled = false;
-        form.sb1.Notice =
-            filled(program,
-                   "Com o intervalo das curvas auxiliares %s, as cotas de %s a %s dariam mais de "
-                   "%s curvas: aumente o intervalo.",
-                   {std::string(trimBlanks(form.Edit2.Text)), General(program.ElevationMin),
-                    General(program.ElevationMax), General(kMaxAuxIntervals)});
+        form.sb1.Notice = program.StatusText(
+            "Com o intervalo das curvas auxiliares %s, as cotas de %s a %s dariam mais de "
+            "%s curvas: aumente o intervalo.",
+            {std::string(trimBlanks(form.Edit2.Text)), General(program.ElevationMin),
+             General(program.ElevationMax), General(kMaxAuxIntervals)});
         return;
     }
     form.Button2.Enabled = true;

@@ -315,19 +315,6 @@ void PrepareSurface(Program& program)
 
 std::vector<std::string> SurfaceNotices(const Program& program)
 {
-    // The translated text with its "%s" replaced in order.
-    const auto filled = [&](const char* format, std::initializer_list<std::string> values) {
-        std::string text = program.StatusText(format);
-        std::size_t from = 0;
-        for (const std::string& value : values) {
-            const std::size_t at = text.find("%s", from);
-            if (at == std::string::npos)
-                break;
-            text.replace(at, 2, value);
-            from = at + value.size();
-        }
-        return text;
-    };
     std::vector<std::string> notices;
     // A terrain model has no curves to be masters.
     if (const RunSettings& settings = program.Settings; settings.DrawToCad) {
@@ -343,11 +330,13 @@ std::vector<std::string> SurfaceNotices(const Program& program)
         const std::string east = General(moved.LargestMoveX), north = General(moved.LargestMoveY);
         notices.push_back(
             moved.MovedVertices == 1
-                ? filled("1 vértice de linha movido até o ponto mais próximo (%s m, em E %s, N %s)",
-                         {size, east, north})
-                : filled("%s vértices de linhas movidos até o ponto mais próximo (o maior "
-                         "deslocamento, %s m, em E %s, N %s)",
-                         {std::to_string(moved.MovedVertices), size, east, north}));
+                ? program.StatusText(
+                      "1 vértice de linha movido até o ponto mais próximo (%s m, em E %s, N %s)",
+                      {size, east, north})
+                : program.StatusText(
+                      "%s vértices de linhas movidos até o ponto mais próximo (o maior "
+                      "deslocamento, %s m, em E %s, N %s)",
+                      {std::to_string(moved.MovedVertices), size, east, north}));
     }
     const std::size_t unenforced = program.store.LineOutcome.Unenforced.size();
     if (unenforced == 1)
