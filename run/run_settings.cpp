@@ -39,6 +39,26 @@ long double numberOf(const TEdit& edit, const Message& what, Rule rule)
     return *v;
 }
 
+// A layer name as drawings may hold it: DXF readers take these characters
+// (and control characters, and an empty name) as a broken table entry and
+// every entity on the layer with it.
+std::string layerName(const TEdit& edit, const char* group)
+{
+    static constexpr std::string_view kRefused = "<>/\\\":;?*|=`";
+    const bool control = std::any_of(edit.Text.begin(), edit.Text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    });
+    const Message what("\"%s\" (%s)", {Message("Layer"), Message(group)});
+    if (trimBlanks(edit.Text).empty())
+        throw SettingRefused(refusal(edit, what, "não pode ser vazio: é o nome de um layer."));
+    if (control || edit.Text.find_first_of(kRefused) != std::string::npos)
+        throw SettingRefused(
+            refusal(edit, what,
+                    "não pode ser nome de um layer: os caracteres < > / \\ \" : ; ? * | = ` e "
+                    "os de controle não são aceitos."));
+    return edit.Text;
+}
+
 CurveKind curveKindOf(int segmentKind)
 {
     switch (segmentKind) {
@@ -63,15 +83,15 @@ RunSettings ReadRunSettings(const FormState& form)
     s.AuxInterval =
         numberOf(form.Edit2, Message("O intervalo das curvas auxiliares"), Rule::Positive);
 
-    s.TriangulationLayer = form.Edit8.Text;
+    s.TriangulationLayer = layerName(form.Edit8, Sentence("Modelo Digital"));
     s.TriangulationColor = form.Edit9.Text;
     s.EliminateBorders = form.cbeb.Checked;
     s.SimplifyCurves = form.dxcbSimpCurvas.Checked;
     s.SimplifyTolerance = form.sePrecision.Value;
 
-    s.MasterLayer = form.Edit3.Text;
+    s.MasterLayer = layerName(form.Edit3, Sentence("Curvas Mestras"));
     s.MasterColor = form.Edit5.Text;
-    s.AuxLayer = form.Edit4.Text;
+    s.AuxLayer = layerName(form.Edit4, Sentence("Curvas Auxiliares"));
     s.AuxColor = form.Edit6.Text;
 
     s.TextSize = form.cbb.Text();

@@ -683,5 +683,13 @@
         <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
         <translation>This run's status could not be written to dtm.esp, which may hold an earlier run's: do not import the drawing into the CAD.</translation>
     </message>
+    <message>
+        <source>não pode ser vazio: é o nome de um layer.</source>
+        <translation>cannot be empty: it is the name of a layer.</translation>
+    </message>
+    <message>
+        <source>não pode ser nome de um layer: os caracteres &lt; &gt; / \ &quot; : ; ? * | = ` e os de controle não são aceitos.</source>
+        <translation>cannot be a layer name: the characters &lt; &gt; / \ &quot; : ; ? * | = ` and control characters are not accepted.</translation>
+    </message>
 </context>
 </TS>

@@ -658,5 +658,13 @@
         <source>A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um cálculo anterior: não importe o desenho no CAD.</source>
         <translation>El estado de este cálculo no se pudo grabar en dtm.esp, que puede guardar el de un cálculo anterior: no importe el dibujo en el CAD.</translation>
     </message>
+    <message>
+        <source>não pode ser vazio: é o nome de um layer.</source>
+        <translation>no puede estar vacío: es el nombre de un nivel.</translation>
+    </message>
+    <message>
+        <source>não pode ser nome de um layer: os caracteres &lt; &gt; / \ &quot; : ; ? * | = ` e os de controle não são aceitos.</source>
+        <translation>no puede ser nombre de un nivel: no se aceptan los caracteres &lt; &gt; / \ &quot; : ; ? * | = ` ni los de control.</translation>
+    </message>
 </context>
 </TS>

@@ -141,6 +141,7 @@ bad_case "a stray number" 'dtm.dat, linha 3: "660000 7196000 8 0" tem 4 números
 bad_case "an empty scale line" 'dtm.dat, linha 2: "" não é uma escala de desenho válida' no_scale
 bad_case "CR-only line ends" 'dtm.dat, linha 1: "15\r1000\r66" não é um número válido.' cr_only
 bad_case "bad master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"abc\" não é um número válido." grid "$(cfg abc)"
+bad_case "a layer name with a slash in dtm.cfg" 'dtm.cfg, linha 4: "Layer" (Curvas Mestras) = "CURVAS_1/1000" não pode ser nome de um layer' grid "$(cfg 5 | sed 's/^Curvas_Mestras\r$/CURVAS_1\/1000\r/')"
 bad_case "zero master interval in dtm.cfg" "dtm.cfg, linha 3: O intervalo das curvas mestras = \"0\" precisa ser maior que zero." grid "$(cfg 0)"
 
 bad_case "points at one position, answered NÃO" "Existem 1 pontos de coordenadas X e Y iguais e com cotas diferentes." duplicated

@@ -237,7 +237,7 @@ TEST(Run, TheExportPath)
     }
 }
 
-TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
+TEST(Run, BadSettingsAreRefusedBeforeAnythingIsWritten)
 {
     const struct {
         TEdit FormState::*edit;
@@ -254,6 +254,18 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
          "O intervalo das curvas auxiliares = \"1,5\" não é um número válido: o separador "
          "decimal é o ponto."},
         {&FormState::Edit7, "1,5,0", "\"Dist. Máxima:\" = \"1,5,0\" não é um número válido."},
+        // Layer names a DXF reader would take as broken table entries.
+        {&FormState::Edit3, "CURVAS_1/1000",
+         "\"Layer\" (Curvas Mestras) = \"CURVAS_1/1000\" não pode ser nome de um layer: os "
+         "caracteres < > / \\ \" : ; ? * | = ` e os de controle não são aceitos."},
+        {&FormState::Edit4, "a|b",
+         "\"Layer\" (Curvas Auxiliares) = \"a|b\" não pode ser nome de um layer: os "
+         "caracteres < > / \\ \" : ; ? * | = ` e os de controle não são aceitos."},
+        {&FormState::Edit8, "MDT\tA",
+         "\"Layer\" (Modelo Digital) = \"MDT\\tA\" não pode ser nome de um layer: os "
+         "caracteres < > / \\ \" : ; ? * | = ` e os de controle não são aceitos."},
+        {&FormState::Edit8, " ",
+         "\"Layer\" (Modelo Digital) = \" \" não pode ser vazio: é o nome de um layer."},
     };
     for (const auto& c : cases) {
         Loaded f;
@@ -265,7 +277,10 @@ TEST(Run, BadNumbersAreRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(f.suite.exists("dtm.cfg"));
         EXPECT_EQ(f.host.closes, 0); // the window stays for a correction
         EXPECT_TRUE(f.p().form.Button2.Enabled);
-        (f.p().form.*c.edit).Text = "50";
+        (f.p().form.*c.edit).Text = c.edit == &FormState::Edit3   ? "Mestras"
+                                    : c.edit == &FormState::Edit4 ? "Auxiliares"
+                                    : c.edit == &FormState::Edit8 ? "MDT"
+                                                                  : "50";
         EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished); // and then runs
     }
 }
