@@ -104,7 +104,16 @@ RunOutcome drawingPath(Program& program)
         const StageClock clock(&program.Times, kStageCheck);
         program.Check->checkCurves(program);
     }
-    SaveSettings(program);
+    // The drawing is in place and is what was asked for: settings that could
+    // not be kept are worth a warning, not the run.
+    try {
+        SaveSettings(program);
+    } catch (const Error& e) {
+        program.host.showMessage(
+            program.ErrorText(e) + "\n\n" +
+            program.StatusText("O desenho foi gravado, mas as configurações não puderam ser "
+                               "guardadas para o próximo cálculo."));
+    }
     return RunOutcome::Finished;
 }
 

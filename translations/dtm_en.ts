@@ -691,5 +691,9 @@
         <source>não pode ser nome de um layer: os caracteres &lt; &gt; / \ &quot; : ; ? * | = ` e os de controle não são aceitos.</source>
         <translation>cannot be a layer name: the characters &lt; &gt; / \ &quot; : ; ? * | = ` and control characters are not accepted.</translation>
     </message>
+    <message>
+        <source>O desenho foi gravado, mas as configurações não puderam ser guardadas para o próximo cálculo.</source>
+        <translation>The drawing was written, but the settings could not be kept for the next calculation.</translation>
+    </message>
 </context>
 </TS>

@@ -666,5 +666,9 @@
         <source>não pode ser nome de um layer: os caracteres &lt; &gt; / \ &quot; : ; ? * | = ` e os de controle não são aceitos.</source>
         <translation>no puede ser nombre de un nivel: no se aceptan los caracteres &lt; &gt; / \ &quot; : ; ? * | = ` ni los de control.</translation>
     </message>
+    <message>
+        <source>O desenho foi gravado, mas as configurações não puderam ser guardadas para o próximo cálculo.</source>
+        <translation>El dibujo fue grabado, pero la configuración no pudo guardarse para el próximo cálculo.</translation>
+    </message>
 </context>
 </TS>

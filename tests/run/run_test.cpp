@@ -297,6 +297,18 @@ TEST(Run, SettingsThatOverflowTheLevelTableAreRefused)
     EXPECT_EQ(f.suite.read("dtm.dxf"), "the previous drawing");
 }
 
+TEST(Run, SettingsThatCannotBeSavedLeaveTheDrawingDone)
+{
+    Loaded f;
+    std::filesystem::create_directories(f.suite.path("dtm.cfg") / "in the way");
+    EXPECT_EQ(Button2Click(f.p()), RunOutcome::Finished);
+    EXPECT_EQ(f.p().RunStatus, 1);
+    EXPECT_NE(f.suite.read("dtm.dxf").find("EOF"), std::string::npos);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_NE(f.host.messages[0].find("dtm.cfg"), std::string::npos) << f.host.messages[0];
+    EXPECT_NE(f.host.messages[0].find("O desenho foi gravado"), std::string::npos);
+}
+
 TEST(Run, AnOutputErrorIsNoSuccess)
 {
     Loaded f;
