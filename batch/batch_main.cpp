@@ -37,6 +37,10 @@
 
 namespace {
 
+// Exit statuses beside 0 (done), 1 (failed), 2 (command line) and 3 (--check
+// found a fault): the outcome could not be written to dtm.esp.
+constexpr int kExitStatusNotWritten = 4;
+
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
     "               [--quiet] [--tempos] [--check] [--linhas-obrigatorias]\n"
@@ -460,6 +464,12 @@ int main(int argc, char** argv)
         // The one place where whatever escaped ends: with its message and,
         // where the folder takes it, "0" for the CAD side.
         std::fprintf(stderr, "dtm-batch: %s\n", e.what());
+        const auto* io = dynamic_cast<const dtm::IoError*>(&e);
+        if (io && io->file() == dtm::displayName(folder.file(dtm::files::kRunStatus))) {
+            // Whoever started the run must not take an earlier "1" for this one.
+            std::fprintf(stderr, "dtm-batch: %s\n", dtm::kRunStatusNotWritten);
+            return kExitStatusNotWritten;
+        }
         try {
             dtm::writeFileAtomically(folder.file(dtm::files::kRunStatus), "0");
         } catch (const std::exception& again) {

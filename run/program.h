@@ -4,6 +4,7 @@
 // plain values it uses; the front ends hold exactly one.
 #pragma once
 
+#include "base/message.h"
 #include "base/progress.h"
 #include "base/stage_times.h"
 #include "contour/constraint_lines.h"
@@ -53,6 +54,12 @@ private:
 // Stages timed in several places.
 inline constexpr const char* kStageTracing = "Traçado das curvas";
 inline constexpr const char* kStageWriting = "Gravação do desenho";
+
+// Said whenever dtm.esp could not be written: the CAD side may find an
+// earlier run's "1" there.
+inline constexpr const char* kRunStatusNotWritten =
+    Sentence("A situação deste cálculo não pôde ser gravada em dtm.esp, que pode guardar a de um "
+             "cálculo anterior: não importe o desenho no CAD.");
 
 class Program {
 public:

@@ -92,7 +92,7 @@ def main(repo):
     repo = Path(repo)
     wanted = {}
     for folder in SOURCE_FOLDERS:
-        for path in sorted((repo / folder).glob("*.cpp")):
+        for path in sorted([*(repo / folder).glob("*.cpp"), *(repo / folder).glob("*.h")]):
             rel = path.relative_to(repo).as_posix()
             if rel in SKIPPED_FILES:
                 continue

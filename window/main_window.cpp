@@ -562,9 +562,7 @@ void TForm1::closeEvent(QCloseEvent* event)
         // Staying open cannot mend the folder: the user hears it once, and
         // the exit status tells whoever started the program.
         host_.showMessage(program_.ErrorText(e) + "\n\n" +
-                          program_.StatusText("A situação deste cálculo não pôde ser gravada em "
-                                              "dtm.esp, que pode guardar a de um cálculo "
-                                              "anterior: não importe o desenho no CAD."));
+                          program_.StatusText(kRunStatusNotWritten));
     }
 }
 

@@ -72,12 +72,14 @@ check "missing dtm.dat exits 1" test $rc -eq 1
 check "missing dtm.dat is named" grep -q 'dtm.dat: não foi possível abrir o arquivo' "$work/err"
 check "missing dtm.dat leaves 0 in dtm.esp" test "$(cat "$work/empty/dtm.esp")" = 0
 
-# dtm.esp that cannot be written: the run fails, and says why once.
+# dtm.esp that cannot be written: the run fails, says why once, warns that an
+# earlier run's status may stand there, and ends with its own status.
 mkdir "$work/no-status"
 cp -r "$example"/. "$work/no-status/"
 mkdir -p "$work/no-status/dtm.esp/in-the-way"
 "$batch" --folder "$work/no-status" --quiet >"$work/out" 2>"$work/err"
-check "unwritable dtm.esp exits 1" test $? -eq 1
+check "unwritable dtm.esp exits 4" test $? -eq 4
+check "unwritable dtm.esp: the CAD side is warned" grep -q 'pode guardar a de um cálculo anterior: não importe o desenho no CAD' "$work/err"
 check "unwritable dtm.esp is named once" test "$(grep -c 'dtm.esp: não foi possível gravar' "$work/err")" -eq 1
 check "unwritable dtm.esp: no success printed" test -z "$(grep '^Concluído' "$work/out")"
 
