@@ -460,6 +460,14 @@
         <translation>the file could not be written (%s).</translation>
     </message>
     <message>
+        <source>é uma pasta</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>o sistema não deu o motivo</source>
+        <translation>the system gave no reason</translation>
+    </message>
+    <message>
         <source>não foi possível substituir o arquivo (%s).</source>
         <translation>the file could not be replaced (%s).</translation>
     </message>

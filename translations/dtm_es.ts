@@ -423,6 +423,14 @@
         <translation>no se pudo grabar el archivo (%s).</translation>
     </message>
     <message>
+        <source>é uma pasta</source>
+        <translation>es una carpeta</translation>
+    </message>
+    <message>
+        <source>o sistema não deu o motivo</source>
+        <translation>el sistema no dio el motivo</translation>
+    </message>
+    <message>
         <source>não foi possível substituir o arquivo (%s).</source>
         <translation>no se pudo sustituir el archivo (%s).</translation>
     </message>

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The suite folder's files: none that a planted link or a power cut can spoil.
+# usage: suite_folder_test.sh DTM_BATCH MAKE_SURVEY EXAMPLE_DIR
+set -u
+batch=$1
+make_survey=$2
+example=$3
+. "$(dirname "$0")/checks.sh"
+
+# A link planted at a temporary's name: its target is never written.
+for name in dtm.dxf.tmp dtm2.dat dtm.esp.tmp dtm.cfg.tmp model.mdt.tmp; do
+    dir="$work/link-$name"
+    mkdir "$dir"
+    cp "$example"/dtm.dat "$dir/"
+    echo "not yours" >"$work/outside-$name"
+    ln -s "$work/outside-$name" "$dir/$name"
+    export=()
+    [ "$name" = model.mdt.tmp ] && export=(--export "$dir/model.mdt")
+    "$batch" --folder "$dir" --quiet "${export[@]}" >"$work/out" 2>&1
+    check "a link at $name: the run succeeds" test $? -eq 0
+    check "a link at $name: its target untouched" test "$(cat "$work/outside-$name")" = "not yours"
+    check "a link at $name: gone" test ! -L "$dir/$name"
+done
+
+# Every file is on the disk before it replaces the old one, and so is the
+# rename: a power cut leaves the old file or the new one, never an empty one.
+renames_synced() { # strace log, the names that must be replaced...
+    /usr/bin/python3 - "$@" <<'PY'
+import os, re, sys
+opened, synced, pending, faults, renamed = {}, set(), {}, [], set()
+for line in open(sys.argv[1]):
+    line = re.sub(r'^(\[pid\s+)?\d+\]?\s+', '', line)
+    if m := re.match(r'openat\(AT_FDCWD, "([^"]*)", .*\)\s+=\s+(\d+)$', line):
+        path = os.path.normpath(m.group(1))
+        opened[int(m.group(2))] = path
+        synced.discard(path)
+    elif m := re.match(r'fsync\((\d+)\)\s+=\s+0', line):
+        path = opened.get(int(m.group(1)))
+        synced.add(path)
+        pending.pop(path, None)
+    elif m := re.match(r'rename(?:at2?)?\((?:AT_FDCWD, )?"([^"]*)", (?:AT_FDCWD, )?"([^"]*)".*\)\s+=\s+0', line):
+        source, target = os.path.normpath(m.group(1)), os.path.normpath(m.group(2))
+        renamed.add(os.path.basename(target))
+        if source not in synced:
+            faults.append(f"{source} renamed over {target} unsynced")
+        pending[os.path.dirname(target)] = target
+faults += [f"the folder of {t} not synced after the rename" for t in pending.values()]
+faults += [f"{name} not replaced" for name in sys.argv[2:] if name not in renamed]
+print("\n".join(faults) or f"{len(renamed)} files replaced, each synced")
+sys.exit(1 if faults else 0)
+PY
+}
+if command -v strace >/dev/null; then
+    dir="$work/synced"
+    mkdir "$dir"
+    cp "$example"/dtm.dat "$dir/"
+    strace -f -qq -o "$work/trace" -e trace=openat,fsync,rename,renameat,renameat2 \
+        "$batch" --folder "$dir" --quiet >/dev/null 2>&1
+    check "the drawing's files are synced before and after their renames" renames_synced "$work/trace" dtm.dxf dtm.cfg dtm.esp
+    strace -f -qq -o "$work/trace" -e trace=openat,fsync,rename,renameat,renameat2 \
+        "$batch" --folder "$dir" --quiet --export "$dir/model.mdt" >/dev/null 2>&1
+    check "the model's files are synced before and after their renames" renames_synced "$work/trace" model.mdt dtm.cur dtm.esp
+else
+    check "strace is installed (test.sh installs it)" false
+fi
+
+# --export onto a folder: the reason told is the true one.
+dir="$work/export-folder"
+mkdir -p "$dir/model.mdt"
+cp "$example"/dtm.dat "$dir/"
+"$batch" --folder "$dir" --quiet --export "$dir/model.mdt" >"$work/out" 2>&1
+check "export onto a folder: exits 1" test $? -eq 1
+check "export onto a folder: says it is a folder" grep -qF "$dir/model.mdt: não foi possível gravar o arquivo (é uma pasta)." "$work/out"
+check "export onto a folder: never Success" test -z "$(grep -i success "$work/out")"
+
+echo "$failures failed"
+test $failures -eq 0
