@@ -460,6 +460,10 @@
         <translation>the file could not be written (%s).</translation>
     </message>
     <message>
+        <source>Já há um cálculo de curvas de nível em andamento na pasta %s: espere que ele termine e calcule de novo.</source>
+        <translation>A contour calculation is already running in the folder %s: wait for it to finish and calculate again.</translation>
+    </message>
+    <message>
         <source>é uma pasta</source>
         <translation>it is a folder</translation>
     </message>

@@ -423,6 +423,10 @@
         <translation>no se pudo grabar el archivo (%s).</translation>
     </message>
     <message>
+        <source>Já há um cálculo de curvas de nível em andamento na pasta %s: espere que ele termine e calcule de novo.</source>
+        <translation>Ya hay un cálculo de curvas de nivel en curso en la carpeta %s: espere a que termine y calcule de nuevo.</translation>
+    </message>
+    <message>
         <source>é uma pasta</source>
         <translation>es una carpeta</translation>
     </message>

@@ -1,10 +1,12 @@
 #include "base/error.h"
+#include "base/file_lock.h"
 #include "base/text_file.h"
 #include "support/suite.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace dtm {
 namespace {
@@ -66,6 +68,35 @@ TEST(WriteFileAtomically, AFolderInTheWayIsNamedAsTheReason)
     }
     EXPECT_FALSE(suite.exists("model.mdt.tmp"));
     EXPECT_EQ(systemReason(0).text(), "o sistema não deu o motivo");
+}
+
+TEST(FileLock, OneHolderAtATimeAndFreeOnceItGoes)
+{
+    TempSuite suite;
+    auto first = std::make_unique<FileLock>(suite.path("dtm.lock"));
+    EXPECT_EQ(first->state(), FileLock::State::Held);
+    EXPECT_EQ(FileLock(suite.path("dtm.lock")).state(), FileLock::State::HeldElsewhere);
+    first.reset();
+    EXPECT_EQ(FileLock(suite.path("dtm.lock")).state(), FileLock::State::Held);
+    EXPECT_TRUE(suite.exists("dtm.lock")); // the file stays; only the lock goes
+
+    EXPECT_EQ(FileLock(suite.path("missing") / "dtm.lock").state(), FileLock::State::Unavailable);
+}
+
+// A lock taken through a link would guard whatever it points to.
+TEST(FileLock, ALinkAtTheNameIsNotFollowed)
+{
+    TempSuite suite;
+    suite.write("outside.txt", "keep me");
+    std::error_code linkRefused;
+    std::filesystem::create_symlink(suite.path("outside.txt"), suite.path("dtm.lock"), linkRefused);
+    if (linkRefused)
+        GTEST_SKIP() << "no symbolic links here: " << linkRefused.message();
+    const FileLock lock(suite.path("dtm.lock"));
+    EXPECT_EQ(lock.state(), FileLock::State::Held);
+    EXPECT_FALSE(std::filesystem::is_symlink(suite.path("dtm.lock")));
+    EXPECT_EQ(FileLock(suite.path("outside.txt")).state(), FileLock::State::Held);
+    EXPECT_EQ(suite.read("outside.txt"), "keep me");
 }
 
 } // namespace
