@@ -5,8 +5,8 @@
 // show, runs the calculation and leaves the run status in dtm.esp for the CAD
 // side. Exit status: 0 when the output was written (dtm.esp "1"), 1 when the
 // survey could not be loaded or calculated, the run failed or was cancelled
-// (dtm.esp "0"), 2 for a bad command line, 3 when --check found a fault in
-// the result it wrote.
+// (dtm.esp "0"), or another run holds the folder (nothing touched), 2 for a
+// bad command line, 3 when --check found a fault in the result it wrote.
 #include "base/error.h"
 #include "base/number_forms.h"
 #include "base/text_file.h"
@@ -329,18 +329,24 @@ int main(int argc, char** argv)
 #endif
     const dtm::SuiteFolder folder =
         options->folder ? dtm::SuiteFolder(*options->folder) : dtm::SuiteFolder::fromEnvironment();
+    std::optional<std::filesystem::path> exportFile;
+    if (options->exportFile)
+        exportFile = *options->exportFile;
+    dtm::BatchHost host(options->quiet, true, exportFile);
+    // The program holds the suite folder until main returns, the last dtm.esp
+    // below included; a folder another run holds is left as it is.
+    dtm::Program program(host, folder, options->startMode);
+    if (program.FolderBusy()) {
+        std::fprintf(stderr, "dtm-batch: %s\n", dtm::FolderBusyMessage(folder).text().c_str());
+        return 1;
+    }
     try {
-        std::optional<std::filesystem::path> exportFile;
-        if (options->exportFile)
-            exportFile = *options->exportFile;
-        dtm::BatchHost host(options->quiet, true, exportFile);
         host.continueWithDuplicates(options->continueWithDuplicates);
         dtm::ImportChoice choice;
         choice.TextCloud = options->textCloud;
         if (options->recordTypes)
             choice.Types = *parseRecordTypes(*options->recordTypes);
         host.importWith(choice, options->importFiles);
-        dtm::Program program(host, folder, options->startMode);
         if (options->check)
             program.Check = std::make_unique<dtm::ResultCheck>();
         host.attach(program.form);

@@ -29,11 +29,6 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-std::string errnoText()
-{
-    return std::generic_category().message(errno);
-}
-
 void removeQuietly(const std::filesystem::path& path) noexcept
 {
     std::error_code ignored;
@@ -82,7 +77,7 @@ void copyLines(std::FILE* in, const std::string& shownAs, GroupWriter& out, std:
     }
     if (std::ferror(in))
         throw IoError::fileFailure(shownAs,
-                                   Message("erro de leitura (%s).", {Message::data(errnoText())}));
+                                   Message("erro de leitura (%s).", {systemReason(errno)}));
     if (!pending.empty())
         emit(pending);
 }
@@ -96,12 +91,12 @@ void writePatchedCopy(const std::filesystem::path& source, const std::filesystem
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> in(openFile(source, "rb"));
     if (!in)
-        throw IoError::fileFailure(shownAs, Message("não foi possível abrir o arquivo (%s).",
-                                                    {Message::data(errnoText())}));
+        throw IoError::fileFailure(
+            shownAs, Message("não foi possível abrir o arquivo (%s).", {systemReason(errno)}));
     auto out = std::make_unique<GroupWriter>(copy, shownAs);
     try {
         copyLines(in.get(), shownAs, *out, seed);
-        out->close();
+        out->close(true);
     } catch (...) {
         out.reset(); // closed before it is removed, as Windows wants
         removeQuietly(copy);
@@ -112,14 +107,9 @@ void writePatchedCopy(const std::filesystem::path& source, const std::filesystem
 // Puts the complete `copy` in place of `target` in one step.
 void moveOver(const std::filesystem::path& copy, const std::filesystem::path& target)
 {
-    std::error_code ec;
-    std::filesystem::rename(copy, target, ec);
-    if (!ec)
-        return;
-    removeQuietly(copy);
-    throw IoError::fileFailure(
-        displayName(target),
-        Message("não foi possível substituir o arquivo (%s).", {Message::data(ec.message())}));
+    if (const auto reason = replaceFile(copy, target))
+        throw IoError::fileFailure(
+            displayName(target), Message("não foi possível substituir o arquivo (%s).", {*reason}));
 }
 
 } // namespace

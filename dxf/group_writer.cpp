@@ -6,18 +6,12 @@
 #include "base/text_file.h"
 
 #include <cerrno>
-#include <system_error>
 
 namespace dtm {
 namespace {
 
 // Large writes keep a drawing of a million faces from costing a call per line.
 constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
-
-std::string errnoText()
-{
-    return std::generic_category().message(errno);
-}
 
 } // namespace
 
@@ -28,11 +22,7 @@ GroupWriter::GroupWriter(std::filesystem::path path) : GroupWriter(path, display
 GroupWriter::GroupWriter(std::filesystem::path path, std::string shownAs)
     : path_(std::move(path)), shownAs_(std::move(shownAs))
 {
-    errno = 0;
-    file_ = openFile(path_, "wb");
-    if (!file_)
-        throw IoError::fileFailure(shownAs_, Message("não foi possível criar o arquivo (%s).",
-                                                     {Message::data(errnoText())}));
+    file_ = createNewFile(path_, shownAs_);
     buffer_.reserve(kFlushBytes + 4096);
 }
 
@@ -85,21 +75,23 @@ void GroupWriter::flush()
     errno = 0;
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
         throw IoError::fileFailure(shownAs_,
-                                   Message("erro de gravação (%s).", {Message::data(errnoText())}));
+                                   Message("erro de gravação (%s).", {systemReason(errno)}));
     buffer_.clear();
 }
 
-void GroupWriter::close()
+void GroupWriter::close(bool toDisk)
 {
     if (!file_)
         return;
     flush();
+    if (toDisk)
+        syncFile(file_, shownAs_);
     std::FILE* f = file_;
     file_ = nullptr;
     errno = 0;
     if (std::fclose(f) != 0)
         throw IoError::fileFailure(shownAs_,
-                                   Message("erro de gravação (%s).", {Message::data(errnoText())}));
+                                   Message("erro de gravação (%s).", {systemReason(errno)}));
 }
 
 } // namespace dtm

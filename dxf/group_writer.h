@@ -61,7 +61,7 @@ class GroupWriter {
 public:
     // Keeps the lines in memory (see memory()).
     GroupWriter();
-    // Creates `path`, truncating an old file. Messages name `shownAs`: the
+    // Creates `path` anew (see createNewFile). Messages name `shownAs`: the
     // file the user knows, where `path` is a temporary one on its way there.
     explicit GroupWriter(std::filesystem::path path);
     GroupWriter(std::filesystem::path path, std::string shownAs);
@@ -80,8 +80,9 @@ public:
     void integer(std::string_view code, std::int64_t value); // Integer
     void handle(std::string_view code, std::int64_t value);  // Handle
 
-    // Writes what is buffered and closes the file.
-    void close();
+    // Writes what is buffered and closes the file; `toDisk` waits until the
+    // bytes are on the disk first, for a file about to replace another.
+    void close(bool toDisk = false);
 
     const std::filesystem::path& path() const { return path_; }
     // Everything written so far by an in-memory writer.

@@ -7,8 +7,6 @@
 #include "dxf/group_writer.h"
 #include "tin/delaunay.h"
 
-#include <system_error>
-
 namespace dtm {
 
 void ExportTerrainModel(TDelaunay& store, const std::filesystem::path& file, Progress& progress)
@@ -51,20 +49,14 @@ void ExportTerrainModel(TDelaunay& store, const std::filesystem::path& file, Pro
             for (std::int32_t value : {tri.P1, tri.P2, tri.P3, n.N1, n.N2, n.N3})
                 out.line(Integer(value));
         }
-        out.close();
+        out.close(true);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
+        removeFile(temp);
         throw;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw IoError::fileFailure(
-            displayName(file),
-            Message("não foi possível gravar o arquivo (%s).", {Message::data(ec.message())}));
-    }
+    if (const auto reason = replaceFile(temp, file))
+        throw IoError::fileFailure(displayName(file),
+                                   Message("não foi possível gravar o arquivo (%s).", {*reason}));
 }
 
 } // namespace dtm

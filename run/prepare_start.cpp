@@ -291,7 +291,10 @@ void LoadPreparedTriangulation(Program& program)
 
 void PrepareStart(Program& program, bool reload)
 {
+    if (program.FolderBusy())
+        throw Error(FolderBusyMessage(program.folder));
     if (!reload) {
+        RemoveLeftoverTemporaries(program.folder);
         std::error_code ignored; // a status file that cannot be deleted is overwritten at the end
         std::filesystem::remove(program.folder.file(files::kRunStatus), ignored);
         program.RunStatus = 1;

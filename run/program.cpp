@@ -14,8 +14,8 @@ constexpr double kMaxDistanceAtCreation = 50000; // metres
 
 Program::Program(RunHost& runHost, SuiteFolder suiteFolder,
                  std::optional<std::string> firstArgument)
-    : host(runHost), folder(std::move(suiteFolder)), FirstArgument(std::move(firstArgument)),
-      Mode(parseStartMode(FirstArgument))
+    : host(runHost), folder(std::move(suiteFolder)), FolderLock(folder.file(files::kLock)),
+      FirstArgument(std::move(firstArgument)), Mode(parseStartMode(FirstArgument))
 {
     store.MinAngle = kMinAngleAtCreation;
     store.MaxDistance = kMaxDistanceAtCreation;
@@ -111,6 +111,8 @@ void Program::cbtc0Click()
 
 void Program::WriteRunStatus() const
 {
+    if (FolderBusy())
+        return;
     writeFileAtomically(folder.file(files::kRunStatus), std::to_string(RunStatus));
 }
 

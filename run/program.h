@@ -4,6 +4,7 @@
 // plain values it uses; the front ends hold exactly one.
 #pragma once
 
+#include "base/file_lock.h"
 #include "base/message.h"
 #include "base/progress.h"
 #include "base/stage_times.h"
@@ -69,6 +70,9 @@ public:
 
     RunHost& host;
     const SuiteFolder folder;
+    // Taken as the program starts and held until it ends: one run per suite
+    // folder at a time.
+    const FileLock FolderLock;
     const std::optional<std::string> FirstArgument;
     const StartMode Mode;
 
@@ -149,6 +153,9 @@ public:
     std::string ErrorText(const std::exception& e) const;
     void ShowError(const std::exception& e) { host.showMessage(ErrorText(e)); }
 
+    // Another run holds the suite folder: this one reads and writes nothing there.
+    bool FolderBusy() const { return FolderLock.state() == FileLock::State::HeldElsewhere; }
+
     // The start routine as the window calls it: errors (any exception) are
     // shown, and a failed load leaves "Calcular" disabled, with the error in the
     // status bar. Returns LoadSucceeded.
@@ -159,7 +166,8 @@ public:
     // The zero-elevation switch changed: reload the points with the new rule.
     void cbtc0Click();
 
-    // dtm.esp := RunStatus, with no line end. Throws IoError when it cannot be written.
+    // dtm.esp := RunStatus, with no line end; nothing while the folder is
+    // busy, where dtm.esp is the other run's. Throws IoError when it cannot be written.
     void WriteRunStatus() const;
 };
 

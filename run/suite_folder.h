@@ -1,6 +1,8 @@
 // The suite folder, where the CAD side and the program exchange their files.
 #pragma once
 
+#include "base/message.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -20,6 +22,8 @@ inline constexpr std::string_view kPreparedTriangulation = "dtm.tri";
 inline constexpr std::string_view kCurveMarker = "dtm.cur";
 inline constexpr std::string_view kDrawing = "dtm.dxf";
 inline constexpr std::string_view kDrawingCopy = "dtm2.dat";
+// Held by the run working in the folder (see FileLock).
+inline constexpr std::string_view kLock = "dtm.lock";
 inline constexpr std::string_view kSuiteSettings = "brevik.ini";
 inline constexpr std::string_view kHelp = "lundero.chm";
 } // namespace files
@@ -37,5 +41,12 @@ public:
 private:
     std::filesystem::path dir_;
 };
+
+// Removes the temporary files a run ended on its way (killed, or the power
+// gone) may have left; never throws. Only the run that holds the folder may.
+void RemoveLeftoverTemporaries(const SuiteFolder& folder);
+
+// What a run says when another one holds the folder.
+Message FolderBusyMessage(const SuiteFolder& folder);
 
 } // namespace dtm

@@ -460,6 +460,18 @@
         <translation>the file could not be written (%s).</translation>
     </message>
     <message>
+        <source>Já há um cálculo de curvas de nível em andamento na pasta %s: espere que ele termine e calcule de novo.</source>
+        <translation>A contour calculation is already running in the folder %s: wait for it to finish and calculate again.</translation>
+    </message>
+    <message>
+        <source>é uma pasta</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>o sistema não deu o motivo</source>
+        <translation>the system gave no reason</translation>
+    </message>
+    <message>
         <source>não foi possível substituir o arquivo (%s).</source>
         <translation>the file could not be replaced (%s).</translation>
     </message>

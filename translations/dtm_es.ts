@@ -423,6 +423,18 @@
         <translation>no se pudo grabar el archivo (%s).</translation>
     </message>
     <message>
+        <source>Já há um cálculo de curvas de nível em andamento na pasta %s: espere que ele termine e calcule de novo.</source>
+        <translation>Ya hay un cálculo de curvas de nivel en curso en la carpeta %s: espere a que termine y calcule de nuevo.</translation>
+    </message>
+    <message>
+        <source>é uma pasta</source>
+        <translation>es una carpeta</translation>
+    </message>
+    <message>
+        <source>o sistema não deu o motivo</source>
+        <translation>el sistema no dio el motivo</translation>
+    </message>
+    <message>
         <source>não foi possível substituir o arquivo (%s).</source>
         <translation>no se pudo sustituir el archivo (%s).</translation>
     </message>

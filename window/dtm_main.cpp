@@ -48,6 +48,12 @@ int main(int argc, char** argv)
     // window title, and the titles are the program's own.
     QApplication app(argc, argv);
     const dtm::SuiteFolder folder = dtm::SuiteFolder::fromEnvironment();
+    std::optional<std::string> firstArgument;
+    if (argc > 1)
+        firstArgument = argv[1];
+    // The program takes the suite folder before any of its files is read.
+    dtm::QtHost host;
+    dtm::Program program(host, folder, firstArgument);
 
     // Line 17 of the suite's settings file chooses the language.
     dtm::Language language;
@@ -62,10 +68,7 @@ int main(int argc, char** argv)
     }
     const dtm::InterfaceLanguage interfaceLanguage(language);
 
-    std::optional<std::string> firstArgument;
-    if (argc > 1)
-        firstArgument = argv[1];
-    dtm::QtHost host;
-    dtm::Program program(host, folder, firstArgument);
-    return dtm::RunMainWindow(program, host);
+    const int status = dtm::RunMainWindow(program, host);
+    // The window said that another run holds the folder, and closed.
+    return program.FolderBusy() ? 1 : status;
 }

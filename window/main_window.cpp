@@ -502,6 +502,12 @@ void TForm1::prepareStart()
                        .arg(QStringLiteral(DTM_VERSION_TEXT)));
     program_.Start(false);
     refreshFromForm();
+    if (program_.FolderBusy()) {
+        // The start said so; the other run's window is the one to use.
+        prepared_ = true;
+        close();
+        return;
+    }
     if (program_.StartRunAtOnce) {
         // "REINTERPOLAR": the run starts by itself, the window out of the way.
         showMinimized();

@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "base/file_lock.h"
 #include "run/language.h"
 #include "run/start_mode.h"
 #include "support/program_fixture.h"
@@ -6,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <vector>
 
 namespace dtm {
 namespace {
@@ -97,6 +101,69 @@ TEST(SuiteFolder, EnvironmentThenHome)
 #endif
     if (saved)
         setVariable("LUNDERO_DIR", keep.c_str());
+}
+
+// Every file of the folder with its bytes (a link as "-> target").
+std::map<std::string, std::string> folderContents(const TempSuite& suite)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(suite.dir())) {
+        const std::string name = entry.path().filename().string();
+        files[name] = entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry).string()
+                                         : suite.read(name);
+    }
+    return files;
+}
+
+// While another run holds the folder, no start mode reads, writes or removes
+// anything there: not dtm.esp, not the other run's temporaries.
+TEST(SuiteFolder, ARunStartedWhereAnotherWorksTouchesNothing)
+{
+    for (const char* mode : {"", "Arquivo", "NAOTRIANGULAR", "REINTERPOLAR"}) {
+        SCOPED_TRACE(mode);
+        TempSuite suite;
+        suite.write("dtm.dat", test::smallSurvey());
+        suite.write("dtm.esp", "1");
+        suite.write("dtm.dxf", "the previous drawing");
+        suite.write("dtm.dxf.tmp", "the other run's drawing on its way");
+        suite.write("dtm2.dat", "the other run's copy");
+        const FileLock otherRun(suite.path("dtm.lock"));
+        const auto before = folderContents(suite);
+
+        test::RecordingHost host;
+        Program program(host, SuiteFolder(suite.dir()),
+                        *mode ? std::optional<std::string>(mode) : std::nullopt);
+        EXPECT_TRUE(program.FolderBusy());
+        EXPECT_FALSE(program.Start(false));
+        EXPECT_EQ(host.messages,
+                  std::vector<std::string>{"Já há um cálculo de curvas de nível em andamento na "
+                                           "pasta " +
+                                           suite.dir().string() +
+                                           ": espere que ele termine e calcule de novo."});
+        EXPECT_FALSE(program.form.Button2.Enabled);
+        EXPECT_FALSE(program.StartRunAtOnce);
+        EXPECT_EQ(host.importDialogs, 0);
+        program.RunStatus = 0; // as the window's close and dtm-batch's end set it
+        program.WriteRunStatus();
+        EXPECT_EQ(folderContents(suite), before);
+    }
+}
+
+// A killed run cannot clean up after itself; the next one does, under the
+// lock, whatever it goes on to write.
+TEST(SuiteFolder, TheNextStartRemovesWhatAKilledRunLeft)
+{
+    TempSuite suite;
+    suite.write("dtm.dat", test::smallSurvey());
+    for (const char* leftover :
+         {"dtm.dxf.tmp", "dtm2.dat", "dtm.esp.tmp", "dtm.cfg.tmp", "dtm.dat.tmp", "dtm.cur.tmp"})
+        suite.write(leftover, "half written");
+    test::RecordingHost host;
+    Program program(host, SuiteFolder(suite.dir()));
+    ASSERT_TRUE(program.Start(false));
+    auto left = folderContents(suite);
+    EXPECT_EQ(left.erase("dtm.lock"), 1u);
+    EXPECT_EQ(left, (std::map<std::string, std::string>{{"dtm.dat", test::smallSurvey()}}));
 }
 
 TEST(FormState, DesignTimeDefaults)

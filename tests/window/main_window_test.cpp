@@ -1,4 +1,5 @@
 // The window driven as a user would, on the offscreen platform.
+#include "base/file_lock.h"
 #include "run/program.h"
 #include "support/suite.h"
 #include "window/duplicate_report.h"
@@ -311,6 +312,28 @@ private slots:
             QTRY_VERIFY(!s.window->isVisible());
             QCOMPARE(s.suite.read("dtm.esp"), std::string("0"));
         }
+    }
+
+    // Another run holds the folder: the window says so and closes, and
+    // dtm.esp stays the other run's.
+    void aFolderAnotherRunHoldsIsLeftAlone()
+    {
+        test::TempSuite suite;
+        suite.write("dtm.dat", test::smallSurvey());
+        suite.write("dtm.esp", "1");
+        const FileLock otherRun(suite.path("dtm.lock"));
+        TestHost host;
+        Program program(host, SuiteFolder(suite.dir()));
+        TForm1 window(program);
+        host.attach(&window);
+        window.show();
+        QTRY_VERIFY(window.prepared());
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(host.messages.size(), std::size_t{1});
+        QVERIFY2(host.messages[0].rfind("Já há um cálculo de curvas de nível em andamento", 0) == 0,
+                 host.messages[0].c_str());
+        QCOMPARE(suite.read("dtm.esp"), std::string("1"));
+        QVERIFY(!suite.exists("dtm.cur"));
     }
 
     void translatedCaptions_data()
