@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -43,18 +44,54 @@ bool isTaken(char type, const RecordTypes& types)
            (types.Registered && type == 'C');
 }
 
+bool isNumberCharacter(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+';
+}
+
+// A number one or two columns off its field would be read with its digits
+// cut (660000.123 as 660000.1): the layout's blanks between the fields must be
+// blank, and no number may run on across the outer edges.
+void refuseShiftedFields(std::string_view line, const std::string& name, long lineNo)
+{
+    const auto refuse = [&](std::size_t column) {
+        throw IoError(name, lineNo, cp1252::toUtf8(line),
+                      Message("não é um registro de ponto válido: o caractere da coluna %s fica "
+                              "fora das colunas dos números (17 a 28, 34 a 46, 49 a 58).",
+                              {Message::data(std::to_string(column + 1))}));
+    };
+    const Column& first = kRecordFields[0];
+    if (first.first > 0 && first.first - 1 < line.size() &&
+        isNumberCharacter(line[first.first - 1]))
+        refuse(first.first - 1);
+    for (std::size_t k = 1; k < std::size(kRecordFields); ++k)
+        for (std::size_t c = kRecordFields[k - 1].first + kRecordFields[k - 1].width;
+             c < kRecordFields[k].first && c < line.size(); ++c)
+            if (line[c] != ' ' && line[c] != '\t')
+                refuse(c);
+    const Column& last = kRecordFields[std::size(kRecordFields) - 1];
+    if (const std::size_t after = last.first + last.width;
+        after < line.size() && isNumberCharacter(line[after]))
+        refuse(after);
+}
+
 // One record's E N Z as the exchange file's reader takes them: the fields as
 // they stand, with a blank put in only where two full fields would run together.
 void appendRecord(std::string& out, std::string_view line, const std::string& name, long lineNo)
 {
+    refuseShiftedFields(line, name, lineNo);
     std::size_t recordStart = out.size();
     for (const Column& column : kRecordFields) {
         const std::string_view field =
             column.first < line.size() ? line.substr(column.first, column.width) : "";
-        if (!parseNumber(trimBlanks(field)))
+        const auto value = parseNumber(trimBlanks(field));
+        if (!value)
             throw IoError(name, lineNo, cp1252::toUtf8(line),
                           Message("não é um registro de ponto válido: %s não é um número.",
                                   {Message(column.name)}));
+        if (!(std::fabs(*value) <= kLargestCoordinate))
+            throw IoError(name, lineNo, cp1252::toUtf8(std::string(trimBlanks(field))),
+                          "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
         if (out.size() > recordStart && out.back() != ' ' && out.back() != '\t' &&
             field.front() != ' ' && field.front() != '\t')
             out += ' ';

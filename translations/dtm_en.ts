@@ -707,5 +707,9 @@
         <source>O desenho foi gravado, mas as configurações não puderam ser guardadas para o próximo cálculo.</source>
         <translation>The drawing was written, but the settings could not be kept for the next calculation.</translation>
     </message>
+    <message>
+        <source>não é um registro de ponto válido: o caractere da coluna %s fica fora das colunas dos números (17 a 28, 34 a 46, 49 a 58).</source>
+        <translation>is not a valid point record: the character in column %s lies outside the columns of the numbers (17 to 28, 34 to 46, 49 to 58).</translation>
+    </message>
 </context>
 </TS>

@@ -682,5 +682,9 @@
         <source>O desenho foi gravado, mas as configurações não puderam ser guardadas para o próximo cálculo.</source>
         <translation>El dibujo fue grabado, pero la configuración no pudo guardarse para el próximo cálculo.</translation>
     </message>
+    <message>
+        <source>não é um registro de ponto válido: o caractere da coluna %s fica fora das colunas dos números (17 a 28, 34 a 46, 49 a 58).</source>
+        <translation>no es un registro de punto válido: el carácter de la columna %s queda fuera de las columnas de los números (17 a 28, 34 a 46, 49 a 58).</translation>
+    </message>
 </context>
 </TS>

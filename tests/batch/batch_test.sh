@@ -306,6 +306,18 @@ check "Arquivo .xyz without records: keeps dtm.dat" cmp -s "$import/dtm.dat" "$d
 check "Arquivo .xyz without records: 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
 check "Arquivo .xyz without records: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
 
+# A record whose easting stands two columns right would lose its last digits:
+# refused naming the line and the column, dtm.dat and the drawing kept.
+dir=$(import_dir xyz-shifted)
+sed '5s/^\(.\{16\}\)/\1  /; 5s/ \{7\}\(719\)/     \1/' "$import/pontos.xyz" >"$dir/shifted.xyz"
+"$batch" --folder "$dir" --quiet Arquivo --importar "$dir/shifted.xyz" >"$dir/out" 2>"$dir/err"
+check "Arquivo .xyz shifted: exits 1" test $? -eq 1
+check "Arquivo .xyz shifted: names the line and column" grep -qF 'shifted.xyz, linha 5: ' "$dir/err"
+check "Arquivo .xyz shifted: names the column" grep -qF 'o caractere da coluna 29 fica fora' "$dir/err"
+check "Arquivo .xyz shifted: keeps dtm.dat" cmp -s "$import/dtm.dat" "$dir/dtm.dat"
+check "Arquivo .xyz shifted: 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
+check "Arquivo .xyz shifted: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+
 dir=$(import_dir txt)
 "$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$import/nuvem.txt" >"$dir/out" 2>"$dir/err"
 check "Arquivo --nuvem: exits 0" test $? -eq 0
