@@ -190,6 +190,17 @@ head -c 3000 /dev/urandom | tr -d '\n' >"$work/binary/dtm.cfg"
 check "a binary dtm.cfg exits 1" test $? -eq 1
 check "a binary dtm.cfg gives a short message" test "$(wc -c <"$work/err")" -lt 400
 
+# A setting refused quotes its text as every file message does: escapes for
+# control bytes, cut to a readable length.
+mkdir "$work/long-setting"
+grid >"$work/long-setting/dtm.dat"
+{ cfg 5 | head -n 8; printf '\033[2J\a'; head -c 1000000 /dev/zero | tr '\0' 9; printf '\r\n5\r\n'; } >"$work/long-setting/dtm.cfg"
+"$batch" --folder "$work/long-setting" --quiet >"$work/out" 2>"$work/err"
+check "a 1 MB setting exits 1" test $? -eq 1
+check "a 1 MB setting gives a short message" test "$(wc -c <"$work/err")" -lt 400
+check "a 1 MB setting shows its control bytes as escapes" grep -qF '"Dist. Máxima:" = "\x1B[2J\x0799999' "$work/err"
+check "a 1 MB setting sends no control byte to the terminal" test -z "$(tr -d '\n' <"$work/err" | tr -d '[:print:]' | tr -d '\200-\377')"
+
 # Several points on one line of dtm.dat are read as the README says.
 mkdir "$work/oneline"
 { grid | head -n 2; grid | tail -n +3 | tr -d '\r' | tr '\n' ' '; printf '\r\n'; } >"$work/oneline/dtm.dat"
