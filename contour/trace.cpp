@@ -171,10 +171,14 @@ namespace {
 // curve would run along it and back.
 using DrawnEdges = std::unordered_set<std::uint64_t>;
 
-// The piece of one triangle at the level, when it makes one.
-void cutTriangle(const TDelaunay& store, const TTriangle& tri, long double level, bool isLast,
-                 tSegmentos& pieces, DrawnEdges& drawn)
+// The piece of one triangle at the level, when it makes one. Its corners are
+// named by `same` where the store repeats them.
+void cutTriangle(const TDelaunay& store, const TTriangle& stored, long double level, bool isLast,
+                 tSegmentos& pieces, DrawnEdges& drawn, const std::vector<std::int32_t>* same)
 {
+    const TTriangle tri =
+        same ? TTriangle{(*same)[stored.P1], (*same)[stored.P2], (*same)[stored.P3], stored.Removed}
+             : stored;
     const TVertex &a = store.Vertex[tri.P1], &b = store.Vertex[tri.P2], &c = store.Vertex[tri.P3];
     if (a.X == b.X && a.X == c.X && a.Y == b.Y && a.Y == c.Y)
         return;
@@ -248,16 +252,46 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
             continue;
         if (level < store.Vertex[tri.P1].Z)
             break; // every later triangle starts higher
-        cutTriangle(store, tri, level, isLast, pieces, drawn);
+        cutTriangle(store, tri, level, isLast, pieces, drawn, nullptr);
     }
 }
 
-LevelCutter::LevelCutter(TDelaunay& store) : LevelCutter(store, false)
+std::vector<std::int32_t> FirstSlotsAtSamePlace(const TDelaunay& store)
+{
+    const auto& V = store.Vertex;
+    std::vector<std::int32_t> order;
+    order.reserve(static_cast<std::size_t>(std::max(store.NextPoint - 1, 0)));
+    for (std::int32_t p = 1; p < store.NextPoint; ++p)
+        order.push_back(p);
+    const auto before = [&](std::int32_t p, std::int32_t q) {
+        if (V[p].X != V[q].X)
+            return V[p].X < V[q].X;
+        if (V[p].Y != V[q].Y)
+            return V[p].Y < V[q].Y;
+        if (V[p].Z != V[q].Z)
+            return V[p].Z < V[q].Z;
+        return p < q;
+    };
+    std::sort(order.begin(), order.end(), before);
+    std::vector<std::int32_t> first(static_cast<std::size_t>(std::max(store.NextPoint, 1)), 0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::int32_t p = order[i];
+        const bool repeat = i > 0 && V[p].X == V[order[i - 1]].X && V[p].Y == V[order[i - 1]].Y &&
+                            V[p].Z == V[order[i - 1]].Z;
+        first[static_cast<std::size_t>(p)] = repeat ? first[order[i - 1]] : p;
+    }
+    return first;
+}
+
+LevelCutter::LevelCutter(TDelaunay& store, const std::vector<std::int32_t>* same)
+    : LevelCutter(store, false, same)
 {
     writable_ = &store;
 }
 
-LevelCutter::LevelCutter(const TDelaunay& store, bool readOnly) : store_(store), writable_(nullptr)
+LevelCutter::LevelCutter(const TDelaunay& store, bool readOnly,
+                         const std::vector<std::int32_t>* same)
+    : store_(store), writable_(nullptr), same_(same)
 {
     live_.reserve(static_cast<std::size_t>(std::max(store.TriangleCount, 0)));
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t)
@@ -265,9 +299,9 @@ LevelCutter::LevelCutter(const TDelaunay& store, bool readOnly) : store_(store),
             live_.push_back(t);
 }
 
-LevelCutter LevelCutter::ReadOnly(const TDelaunay& store)
+LevelCutter LevelCutter::ReadOnly(const TDelaunay& store, const std::vector<std::int32_t>* same)
 {
-    return LevelCutter(store, true);
+    return LevelCutter(store, true, same);
 }
 
 void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces)
@@ -287,7 +321,7 @@ void LevelCutter::cut(long double level, bool isLast, bool markBelow, tSegmentos
         if (level < store_.Vertex[tri.P1].Z)
             break;
         live_[kept++] = t;
-        cutTriangle(store_, tri, level, isLast, pieces, drawn);
+        cutTriangle(store_, tri, level, isLast, pieces, drawn, same_);
     }
     // The triangles above this level stay as they are.
     const auto rest = live_.begin() + static_cast<std::ptrdiff_t>(i);

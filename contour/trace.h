@@ -66,21 +66,31 @@ void CutTrianglesAtLevel(TDelaunay& store, long double level, bool isLast, bool 
 // order, visiting only the triangles still in play: one removed, or wholly
 // below a level when `markBelow` marks it, is never looked at again. Make it
 // after the triangles are sorted by Z.
+// For every point slot, the first slot of a point at the same place (the same
+// X, Y and Z). A prepared triangulation brings each triangle's corners anew;
+// named by these, neighbouring triangles meet at one edge and one corner, so
+// their pieces chain into whole curves.
+std::vector<std::int32_t> FirstSlotsAtSamePlace(const TDelaunay& store);
+
 class LevelCutter {
 public:
-    explicit LevelCutter(TDelaunay& store);
+    // `same` (FirstSlotsAtSamePlace, outliving the cutter) names the corners
+    // where the store repeats them.
+    explicit LevelCutter(TDelaunay& store, const std::vector<std::int32_t>* same = nullptr);
     // A cutter that never writes to the store, for levels cut on another
     // thread: it takes the triangles not Removed now, and where cut() would
     // mark a triangle below the level it only drops it. The pieces are the
     // same, since such a triangle meets no later level.
-    static LevelCutter ReadOnly(const TDelaunay& store);
+    static LevelCutter ReadOnly(const TDelaunay& store,
+                                const std::vector<std::int32_t>* same = nullptr);
     void cut(long double level, bool isLast, bool markBelow, tSegmentos& pieces);
 
 private:
-    LevelCutter(const TDelaunay& store, bool readOnly);
+    LevelCutter(const TDelaunay& store, bool readOnly, const std::vector<std::int32_t>* same);
     const TDelaunay& store_;
     TDelaunay* writable_;            // null for a read-only cutter
     std::vector<std::int32_t> live_; // in triangle order
+    const std::vector<std::int32_t>* same_;
 };
 
 // Turns each piece so that X1 <= X2 and sorts the pieces by X1, with the

@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace dtm {
@@ -786,6 +787,25 @@ bool cornersOverlap(const ZeroFilledArray<TVertex>& V, std::int32_t v, std::vect
     return false;
 }
 
+// For every point slot, the first slot of a point at the same place: a
+// prepared triangulation brings each triangle's corners anew, and the
+// surface is one piece only where triangles meet at the same points.
+std::vector<std::int32_t> firstAtSamePlace(const TDelaunay& store)
+{
+    const auto& V = store.Vertex;
+    std::vector<std::int32_t> order;
+    for (std::int32_t p = 1; p < store.NextPoint; ++p)
+        order.push_back(p);
+    const auto key = [&](std::int32_t p) { return std::tuple(V[p].X, V[p].Y, V[p].Z); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::int32_t a, std::int32_t b) { return key(a) < key(b); });
+    std::vector<std::int32_t> first(static_cast<std::size_t>(std::max(store.NextPoint, 1)));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        first[order[i]] =
+            i > 0 && key(order[i]) == key(order[i - 1]) ? first[order[i - 1]] : order[i];
+    return first;
+}
+
 } // namespace
 
 void ResultCheck::checkSurface(const Program& program)
@@ -798,11 +818,16 @@ void ResultCheck::checkSurface(const Program& program)
     spans_.clear();
     spans_.reserve(static_cast<std::size_t>(store.TriangleCount));
     border_.clear();
+    std::vector<std::int32_t> same;
+    if (program.AutoMode)
+        same = firstAtSamePlace(store);
+    const auto slot = [&](std::int32_t p) { return same.empty() ? p : same[p]; };
     Tally flat;
     for (std::int32_t t = 1; t <= store.TriangleCount; ++t) {
-        const TTriangle& tri = store.Triangle[t];
-        if (tri.Removed)
+        const TTriangle& stored = store.Triangle[t];
+        if (stored.Removed)
             continue;
+        const TTriangle tri{slot(stored.P1), slot(stored.P2), slot(stored.P3), 0};
         const TVertex &a = V[tri.P1], &b = V[tri.P2], &c = V[tri.P3];
         const double turn = orient2d(a.X, a.Y, b.X, b.Y, c.X, c.Y);
         if (turn == 0) {

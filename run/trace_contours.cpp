@@ -62,8 +62,8 @@ TracedLevel cutAndChain(const Program& program, LevelCutter& cutter, std::int32_
 // afterwards, by MarkBelow, as cutting level by level would have marked them.
 class UpperLevels {
 public:
-    UpperLevels(const Program& program, std::int32_t first)
-        : program_(program), first_(first), cutter_(LevelCutter::ReadOnly(program.store)),
+    UpperLevels(const Program& program, std::int32_t first, const std::vector<std::int32_t>* same)
+        : program_(program), first_(first), cutter_(LevelCutter::ReadOnly(program.store, same)),
           traced_(static_cast<std::size_t>(program.ContourLevelCount - first + 1))
     {
         worker_ = std::thread([this] { run(); });
@@ -141,12 +141,14 @@ void markBelow(TDelaunay& store, long double level)
 // where the surface is large enough to pay for it.
 class LevelSource {
 public:
-    explicit LevelSource(Program& program) : program_(program), cutter_(program.store)
+    // `same` names the corners of a prepared triangulation (see FirstSlotsAtSamePlace).
+    LevelSource(Program& program, const std::vector<std::int32_t>* same)
+        : program_(program), cutter_(program.store, same)
     {
         if (program.store.TriangleCount >= program.TwoCoreTracingFrom &&
             program.ContourLevelCount >= 4 && std::thread::hardware_concurrency() >= 2) {
             try {
-                upper_.emplace(program, program.ContourLevelCount / 2 + 1);
+                upper_.emplace(program, program.ContourLevelCount / 2 + 1, same);
             } catch (const std::system_error&) {
                 // No second thread to be had: all levels here.
             }
@@ -193,6 +195,10 @@ void TraceContours(Program& program)
     TDelaunay& store = program.store;
     Progress& progress = program.progress;
     GroupWriter marker(program.folder.file(files::kCurveMarker));
+    // A prepared triangulation repeats every triangle's corners.
+    std::vector<std::int32_t> same;
+    if (program.AutoMode)
+        same = FirstSlotsAtSamePlace(store);
 
     if (program.LevelsFromIntervals) {
         // The run has checked both intervals and the size of the table.
@@ -208,7 +214,7 @@ void TraceContours(Program& program)
     {
         const StageClock clock(&program.Times, kStageTracing);
         store.SortTrianglesByZ(1, store.TriangleCount);
-        source.emplace(program);
+        source.emplace(program, same.empty() ? nullptr : &same);
     }
     progress.status("Desenhando Curvas de Nível . . .");
 

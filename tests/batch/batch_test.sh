@@ -256,7 +256,7 @@ for mode in NAOTRIANGULAR naotriangular REINTERPOLAR; do
     dir="$work/prepared-$mode"
     mkdir "$dir"
     cp "$prepared/dtm.tri" "$dir/"
-    "$batch" --folder "$dir" --quiet "$mode" >"$dir/out" 2>"$dir/err"
+    "$batch" --folder "$dir" --quiet --check "$mode" >"$dir/out" 2>"$dir/err"
     check "$mode: exits 0" test $? -eq 0
     check "$mode: 1 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 1
     check "$mode: the listed levels" grep -q "^Concluído: 600 pontos, 200 triângulos, 3 níveis, " "$dir/out"

@@ -493,6 +493,43 @@ TEST(LevelCutter, CutsWhatTheWholeScanCuts)
         }
 }
 
+// A prepared triangulation brings every triangle's corners anew: named by the
+// first slot at the same place, its curves are the ones of the same surface
+// with shared corners, not a piece a triangle.
+TEST(LevelCutter, RepeatedCornersChainAsShared)
+{
+    for (const bool grid : {false, true}) {
+        Surface shared = makeSurface(grid, 9);
+        TDelaunay& a = *shared.store;
+        auto repeated = std::make_unique<TDelaunay>();
+        TDelaunay& b = *repeated;
+        b.AllocateArrays(3 * static_cast<std::int64_t>(shared.triangles.size()) + 3);
+        b.Reset();
+        b.SetOrigin(a.OriginX, a.OriginY);
+        for (const TTriangle& t : shared.triangles) {
+            for (const std::int32_t p : {t.P1, t.P2, t.P3})
+                b.AddPoint(a.Vertex[p].X, a.Vertex[p].Y, a.Vertex[p].Z);
+            ++b.TriangleCount;
+            b.Triangle[b.TriangleCount] = {b.NextPoint - 3, b.NextPoint - 2, b.NextPoint - 1, 0};
+        }
+        a.SortTrianglesByZ(1, a.TriangleCount);
+        b.SortTrianglesByZ(1, b.TriangleCount);
+        const std::vector<std::int32_t> same = FirstSlotsAtSamePlace(b);
+        LevelCutter cutA(a), cutB(b, &same);
+        for (LD level = 90.0005L; level <= 112; level += 1.0L) {
+            tSegmentos pa, pb;
+            cutA.cut(level, false, true, pa);
+            cutB.cut(level, false, true, pb);
+            tCurveList ca, cb;
+            ChainSegments(pa, a.OriginX, a.OriginY, ca);
+            ChainSegments(pb, b.OriginX, b.OriginY, cb);
+            ASSERT_EQ(cb.size(), ca.size()) << grid << " " << static_cast<double>(level);
+            for (std::size_t k = 0; k < ca.size(); ++k)
+                EXPECT_EQ(cb[k].Pontos.size(), ca[k].Pontos.size()) << static_cast<double>(level);
+        }
+    }
+}
+
 TEST(ChainSegments, ALevelGrazingACornerGoesRoundItInOrder)
 {
     // A level 0.4 mm above a corner, whose six neighbours stand a metre higher
