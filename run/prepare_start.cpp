@@ -198,7 +198,7 @@ std::string elapsedText(std::chrono::steady_clock::duration elapsed)
 // A text point cloud straight into the store. The drawing's CAD version and
 // scale come from dtm.dat when the CAD side left one, so that labels have
 // their height.
-void loadPointCloud(Program& program, const std::filesystem::path& file)
+void loadPointCloud(Program& program, const std::filesystem::path& file, ColumnOrder order)
 {
     const auto started = std::chrono::steady_clock::now();
     const auto exchange = program.folder.file(files::kPoints);
@@ -215,7 +215,7 @@ void loadPointCloud(Program& program, const std::filesystem::path& file)
     } notBusy{program.host};
     {
         LoadWindowProgress progress(program);
-        LoadPointFile(program.store, file, PointFileExtension(file),
+        LoadPointFile(program.store, file, PointFileExtension(file), order,
                       constraintSegments(program.folder), found, progress);
     }
     program.ImportedRecords = found.PointCount;
@@ -238,10 +238,14 @@ void ImportPointFiles(Program& program)
     host.processMessages();
     const ImportChoice choice = host.showImportDialog();
     if (choice.TextCloud) {
-        const auto chosen = host.pickOpenFiles("Arquivos TXT|*.txt", false);
+        // Surveyors' exports in named column orders are often ".csv".
+        const auto chosen = host.pickOpenFiles(choice.Columns == ColumnOrder::Default
+                                                   ? "Arquivos TXT|*.txt"
+                                                   : "Arquivos TXT e CSV|*.txt *.csv",
+                                               false);
         if (chosen.empty())
             return;
-        loadPointCloud(program, chosen.front());
+        loadPointCloud(program, chosen.front(), choice.Columns);
         if (program.ImportedRecords == 0)
             program.ShowMessage(program.StatusText("Nenhum ponto foi encontrado em %s.",
                                                    displayName(chosen.front())));
