@@ -312,8 +312,8 @@ std::string PointFileExtension(const std::filesystem::path& file)
 }
 
 void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::string_view extension,
-                   ColumnOrder order, std::int64_t constraintSegments, PointCloud& found,
-                   Progress& progress)
+                   ColumnOrder order, bool skipZeroElevation, std::int64_t constraintSegments,
+                   PointCloud& found, Progress& progress)
 {
     const std::string name = displayName(file);
     progress.status("Abrindo Arquivo ...");
@@ -350,6 +350,10 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
             continue;
         found.RecordSeparator = separator;
         const ParsedPoint p = ParsePointLine(line, separator, extension, order, name, lineNo);
+        if (skipZeroElevation && p.Z == 0) {
+            ++found.ZeroSkippedCount;
+            continue;
+        }
         if (found.PointCount == 0)
             store.SetOrigin(p.E, p.N);
         store.AddPoint(static_cast<double>(p.E - store.OriginX),

@@ -70,8 +70,9 @@ char LineSeparator(std::string_view line, ColumnOrder order);
 
 // What a text point cloud gave.
 struct PointCloud {
-    std::int32_t PointCount = 0;
-    char RecordSeparator = ' '; // the last point line's
+    std::int32_t PointCount = 0;       // points stored
+    std::int32_t ZeroSkippedCount = 0; // points left out for their elevation of 0
+    char RecordSeparator = ' ';        // the last point line's
 };
 
 // The extension as the loader tells the kinds apart: the name's last three
@@ -84,12 +85,13 @@ std::string PointFileExtension(const std::filesystem::path& file);
 // characters, beginning with "$Tipo" or holding a "*" are no points. In a
 // named order every line is a point but an empty one (blanks and separators
 // only) and a header: the first other line, when none of its coordinate
-// fields is a number. The bar goes from 0 to 30. Throws IoError (file
+// fields is a number. With `skipZeroElevation`, points of elevation 0 are left
+// out and counted. The bar goes from 0 to 30. Throws IoError (file
 // unreadable, a line that does not fit the order), StoreError, and
 // CancelledError when `progress` polls true; the points read until then stay
 // in the store and `found`.
 void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::string_view extension,
-                   ColumnOrder order, std::int64_t constraintSegments, PointCloud& found,
-                   Progress& progress);
+                   ColumnOrder order, bool skipZeroElevation, std::int64_t constraintSegments,
+                   PointCloud& found, Progress& progress);
 
 } // namespace dtm

@@ -319,6 +319,21 @@ check "--colunas without --nuvem prints the usage" grep -q "^Uso: dtm-batch" "$w
 check "--colunas XYZ exits 2" test $? -eq 2
 check "--colunas XYZ is named" grep -qF -- "--colunas aceita PENZD, PNEZD, ENZ ou NEZ: XYZ" "$work/out"
 
+# A shot at elevation 0 in a cloud: with the switch of dtm.cfg line 15 on
+# (as the window first shows it) it is left out and counted, and the range
+# stays the survey's; off, it is a point.
+dir=$(import_dir zero)
+{ cat "$import/nuvem.txt"; printf '660050.000;7196050.000;0\r\n'; } >"$dir/zero.txt"
+range=$(awk -F';' '/^[0-9]/ { z = $3 + 0; if (min == "" || z < min) min = z; if (z > max) max = z } END { print min " a " max }' "$import/nuvem.txt")
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$dir/zero.txt" >"$dir/out" 2>"$dir/err"
+check "a cloud's zero, switch on: exits 0" test $? -eq 0
+check "a cloud's zero, switch on: left out" grep -q '^Num. Pontos: 144$' "$dir/out"
+check "a cloud's zero, switch on: counted" grep -qF 'Não Triangular 1 pontos com Cota = 0.00' "$dir/out"
+check "a cloud's zero, switch on: the survey's range" grep -qF "Cotas: $range" "$dir/out"
+sed -i '15s/^1/0/' "$dir/dtm.cfg"
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$dir/zero.txt" >"$dir/out" 2>"$dir/err"
+check "a cloud's zero, switch off: a point" grep -q '^Num. Pontos: 145$' "$dir/out"
+check "a cloud's zero, switch off: in the range" grep -qF "Cotas: 0 a ${range#* a }" "$dir/out"
 "$batch" --folder "$dir" --quiet Arquivo >"$work/out" 2>&1
 check "Arquivo without --importar exits 2" test $? -eq 2
 "$batch" --folder "$dir" --quiet --importar "$import/nuvem.txt" >"$work/out" 2>&1

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::expectOnlyErrors("LoadPointFile", [&] {
                 TDelaunay store;
                 PointCloud found;
-                LoadPointFile(store, cloud, PointFileExtension(cloud), order, 0, found, progress);
+                LoadPointFile(store, cloud, PointFileExtension(cloud), order,
+                              order == ColumnOrder::PNEZD, 0, found, progress);
                 fuzz::require(store.NextPoint == found.PointCount + 1,
                               "the points stored are not the points counted");
             });

@@ -261,11 +261,11 @@ struct Cloud {
     test::RecordingProgress progress;
 
     explicit Cloud(const std::string& bytes, const char* name = "nuvem.txt",
-                   ColumnOrder order = ColumnOrder::Default)
+                   ColumnOrder order = ColumnOrder::Default, bool skipZero = false)
     {
         suite.write(name, bytes);
-        LoadPointFile(*store, suite.path(name), PointFileExtension(suite.path(name)), order, 0,
-                      found, progress);
+        LoadPointFile(*store, suite.path(name), PointFileExtension(suite.path(name)), order,
+                      skipZero, 0, found, progress);
     }
     long double e(int p) const { return store->Vertex[p].X + store->OriginX; }
     long double n(int p) const { return store->Vertex[p].Y + store->OriginY; }
@@ -369,8 +369,8 @@ TEST(LoadPointFile, ProgressRunsToThirtyAndCancelStops)
     PointCloud found;
     test::RecordingProgress cancelling;
     cancelling.onPoll = [&] { cancelling.cancelled = cancelling.polls >= 2; };
-    EXPECT_THROW(LoadPointFile(*store, suite.path("n.txt"), "TXT", ColumnOrder::Default, 0, found,
-                               cancelling),
+    EXPECT_THROW(LoadPointFile(*store, suite.path("n.txt"), "TXT", ColumnOrder::Default, false, 0,
+                               found, cancelling),
                  CancelledError);
     EXPECT_GT(found.PointCount, 0);
     EXPECT_LT(found.PointCount, 3000);
@@ -392,6 +392,7 @@ TEST(LoadPointFile, ANamedOrderReadsTheSurveyorsExport)
                             "5;1;2;3\r\n";
     const Cloud all(csv, "pontos.csv", kPNEZD);
     ASSERT_EQ(all.found.PointCount, 5);
+    EXPECT_EQ(all.found.ZeroSkippedCount, 0);
     EXPECT_EQ(all.found.RecordSeparator, ';');
     const long double e[] = {660000.25L, 660000.25L, 660010.25L, 660010.25L, 2};
     const long double n[] = {7196000.5L, 7196010.5L, 7196000.5L, 7196010.5L, 1};
@@ -401,6 +402,21 @@ TEST(LoadPointFile, ANamedOrderReadsTheSurveyorsExport)
         EXPECT_NEAR(all.n(p), n[p - 1], 1e-6) << p;
         EXPECT_EQ(all.z(p), z[p - 1]) << p;
     }
+
+    // The zero-elevation switch leaves out exactly the points at 0, and counts them.
+    const Cloud skipping(csv, "pontos.csv", kPNEZD, true);
+    EXPECT_EQ(skipping.found.PointCount, 4);
+    EXPECT_EQ(skipping.found.ZeroSkippedCount, 1);
+    EXPECT_EQ(skipping.store->NextPoint, 5);
+    EXPECT_EQ(skipping.z(2), 801.5L);
+
+    // In the default order too; "0.000" and "-0" are 0, "0.001" is not.
+    const Cloud plain("660000.5 7196000.5 0.000\r\n660010.5 7196000.5 -0\r\n"
+                      "660000.5 7196010.5 0.001\r\n660010.5 7196010.5 800\r\n",
+                      "nuvem.txt", kDefault, true);
+    EXPECT_EQ(plain.found.PointCount, 2);
+    EXPECT_EQ(plain.found.ZeroSkippedCount, 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(plain.z(1)), 0.001);
 }
 
 TEST(LoadPointFile, BadLinesAreNamedAndStopTheLoad)
@@ -445,7 +461,7 @@ TEST(LoadPointFile, BadLinesAreNamedAndStopTheLoad)
         PointCloud found;
         NoProgress none;
         try {
-            LoadPointFile(*store, suite.path("nuvem.txt"), "TXT", c.order, 0, found, none);
+            LoadPointFile(*store, suite.path("nuvem.txt"), "TXT", c.order, false, 0, found, none);
             ADD_FAILURE() << "no error";
         } catch (const IoError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

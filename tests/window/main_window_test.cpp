@@ -712,15 +712,18 @@ private slots:
     }
 
     // The column order chosen beside the cloud reaches its reading: a
-    // "P,N,E,Z,D" export with its header.
-    void arquivoReadsTheChosenColumns()
+    // "P,N,E,Z,D" export with its header. The zero-elevation switch, clicked
+    // afterwards, reads the cloud again, in that order, with or without its
+    // shot at 0.
+    void arquivoReadsTheChosenColumnsAndTheZeroSwitch()
     {
         std::string csv = "P,N,E,Z,D\r\n";
         for (int i = 0; i < 10; ++i)
             for (int j = 0; j < 10; ++j)
                 csv += std::to_string(i * 10 + j + 1) + "," + std::to_string(7196000 + 5 * j) +
                        ".5," + std::to_string(660000 + 5 * i) + ".5," +
-                       std::to_string(800 + i % 7 + j % 5) + ".5,terreno natural\r\n";
+                       (i == 4 && j == 5 ? "0" : std::to_string(800 + i % 7 + j % 5) + ".5") +
+                       ",terreno natural\r\n";
         test::TempSuite files;
         files.write("pontos.csv", csv);
         ImportDriver driver(true, QString::fromStdString(files.path("pontos.csv").string()),
@@ -728,10 +731,21 @@ private slots:
         Session s({}, nullptr, "Arquivo");
         QVERIFY(driver.columnsEnabled);
         QCOMPARE(driver.filters, QStringList{"Arquivos TXT e CSV (*.txt *.csv)"});
-        QCOMPARE(s.find<QLabel>("Label5")->text(), QString("100"));
+        QCOMPARE(s.find<QLabel>("Label5")->text(), QString("99"));
         const TDelaunay& store = s.program->store; // the first point: E third, N second
         QCOMPARE(double(store.Vertex[1].X + store.OriginX), 660000.5);
         QCOMPARE(double(store.Vertex[1].Y + store.OriginY), 7196000.5);
+
+        QCheckBox* zero = s.find<QCheckBox>("cbtc0");
+        QVERIFY(zero->isChecked());
+        QCOMPARE(zero->text(), QString("Não Triangular 1 pontos com Cota = 0.00"));
+        QCOMPARE(double(s.program->ElevationMin), 800.5);
+        QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(s.find<QLabel>("Label5")->text(), QString("100"));
+        QCOMPARE(double(s.program->ElevationMin), 0.0);
+        QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(s.find<QLabel>("Label5")->text(), QString("99"));
+        QCOMPARE(double(s.program->ElevationMin), 800.5);
         QVERIFY(s.window->calcular()->isEnabled());
         s.window->close();
     }
