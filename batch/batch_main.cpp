@@ -46,7 +46,7 @@ const char* const kUsage =
     "               [--quiet] [--tempos] [--check] [--linhas-obrigatorias]\n"
     "               [NAOTRIANGULAR|REINTERPOLAR]\n"
     "       dtm-batch [opções] Arquivo [--registros P,I,C] --importar ARQUIVO.xyz ...\n"
-    "       dtm-batch [opções] Arquivo --nuvem --importar ARQUIVO.txt\n"
+    "       dtm-batch [opções] Arquivo --nuvem [--colunas ORDEM] --importar ARQUIVO.txt\n"
     "\n"
     "Calcula as curvas de nível do levantamento deixado pelo CAD na pasta do\n"
     "sistema Lundero, sem janela, e grava o desenho dtm.dxf nessa pasta.\n"
@@ -75,6 +75,10 @@ const char* const kUsage =
     "                         C coordenadas cadastradas (padrão: P,I)\n"
     "  --nuvem                o arquivo é uma nuvem de pontos em texto (e n z), lida sem\n"
     "                         passar por dtm.dat\n"
+    "  --colunas ORDEM        a ordem das colunas da nuvem: PENZD, PNEZD, ENZ ou NEZ\n"
+    "                         (P número do ponto, E leste, N norte, Z cota, D descrição);\n"
+    "                         uma primeira linha de títulos é pulada (padrão: e n z nos\n"
+    "                         três primeiros campos)\n"
     "  --help                 mostra esta ajuda\n"
     "  --version              mostra a versão\n";
 
@@ -127,6 +131,7 @@ struct Options {
     std::vector<std::filesystem::path> importFiles;
     std::optional<std::string> recordTypes;
     bool textCloud = false;
+    std::optional<std::string> columns;
 };
 
 // "P,I,C" (any of them, commas optional) into the record types; nothing when
@@ -209,7 +214,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
             }
             options.startMode = arg;
         } else if (!value("--folder", options.folder) && !value("--export", options.exportFile) &&
-                   !value("--registros", options.recordTypes)) {
+                   !value("--registros", options.recordTypes) &&
+                   !value("--colunas", options.columns)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
                          arg.c_str(), kUsage);
             exitCode = 2;
@@ -230,6 +236,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         return refuse("--nuvem lê um só arquivo.");
     if (options.textCloud && options.recordTypes)
         return refuse("--registros vale para os arquivos .xyz, não para --nuvem.");
+    if (options.columns && !options.textCloud)
+        return refuse("--colunas vale para a nuvem de pontos: --nuvem.");
+    if (options.columns && !dtm::ParseColumnOrder(*options.columns))
+        return refuse("--colunas aceita PENZD, PNEZD, ENZ ou NEZ: " + *options.columns);
     if (options.recordTypes && !parseRecordTypes(*options.recordTypes))
         return refuse("--registros aceita P, I e C: " + *options.recordTypes);
     return options;
@@ -344,6 +354,8 @@ int main(int argc, char** argv)
         host.continueWithDuplicates(options->continueWithDuplicates);
         dtm::ImportChoice choice;
         choice.TextCloud = options->textCloud;
+        if (options->columns)
+            choice.Columns = *dtm::ParseColumnOrder(*options->columns);
         if (options->recordTypes)
             choice.Types = *parseRecordTypes(*options->recordTypes);
         host.importWith(choice, options->importFiles);

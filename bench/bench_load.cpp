@@ -85,7 +85,7 @@ void BM_LoadPointCloud(benchmark::State& state)
         auto store = std::make_unique<dtm::TDelaunay>();
         dtm::PointCloud found;
         dtm::NoProgress none;
-        dtm::LoadPointFile(*store, file, "TXT", 0, found, none);
+        dtm::LoadPointFile(*store, file, "TXT", dtm::ColumnOrder::Default, false, 0, found, none);
         if (found.PointCount != n)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(store->Vertex.data());

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace dtm {
 namespace {
@@ -25,6 +26,7 @@ constexpr std::uint32_t kPollEvery = 65536; // lines between two looks at a canc
 constexpr int kProgressSteps = 30;
 constexpr std::size_t kShortestPointLine = 12; // characters; shorter lines are no points
 constexpr auto kRetryAfter = std::chrono::milliseconds(1000);
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // A suite point file's columns, counted from 0.
 constexpr std::size_t kTypeColumn = 15;
@@ -135,6 +137,97 @@ bool isFieldBreak(char c, char separator)
     return c == separator || (isBlank(separator) && isBlank(c));
 }
 
+// Where a cloud line's coordinates stand, counted from 0, and how many
+// fields the line needs to hold them.
+struct Layout {
+    std::size_t e, n, z, needed;
+};
+constexpr std::size_t kMostFields = 4;
+
+Layout layoutOf(ColumnOrder order, bool suiteKind)
+{
+    switch (order) {
+    case ColumnOrder::PENZD:
+        return {1, 2, 3, 4};
+    case ColumnOrder::PNEZD:
+        return {2, 1, 3, 4};
+    case ColumnOrder::ENZ:
+        return {0, 1, 2, 3};
+    case ColumnOrder::NEZ:
+        return {1, 0, 2, 3};
+    case ColumnOrder::Default:
+        break;
+    }
+    return suiteKind ? Layout{1, 2, 3, 4} : Layout{0, 1, 2, 3};
+}
+
+const char* tooFewFields(ColumnOrder order, bool suiteKind)
+{
+    switch (order) {
+    case ColumnOrder::PENZD:
+        return "não tem número, E, N e cota de um ponto (P E N Z D).";
+    case ColumnOrder::PNEZD:
+        return "não tem número, N, E e cota de um ponto (P N E Z D).";
+    case ColumnOrder::NEZ:
+        return "não tem as três coordenadas de um ponto (N E Z).";
+    case ColumnOrder::ENZ:
+    case ColumnOrder::Default:
+        break;
+    }
+    return suiteKind ? "não tem nome, E, N e cota de um ponto."
+                     : "não tem as três coordenadas de um ponto (E N Z).";
+}
+
+// The first `wanted` fields of `text` into `fields`; returns how many there
+// were. A named order's ";" or "," ends a field at each one, so that "1,,5"
+// holds an empty second field instead of a 5 there.
+std::size_t splitFields(std::string_view text, char separator, ColumnOrder order,
+                        std::string_view* fields, std::size_t wanted)
+{
+    std::size_t count = 0;
+    if (order != ColumnOrder::Default && !isBlank(separator)) {
+        for (std::size_t start = 0; count < wanted;) {
+            const std::size_t end = text.find(separator, start);
+            fields[count++] =
+                trimBlanks(text.substr(start, end == std::string_view::npos ? end : end - start));
+            if (end == std::string_view::npos)
+                break;
+            start = end + 1;
+        }
+        return count;
+    }
+    for (std::size_t i = 0; i < text.size() && count < wanted;) {
+        while (i < text.size() && isFieldBreak(text[i], separator))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !isFieldBreak(text[i], separator))
+            ++i;
+        const std::string_view field = trimBlanks(text.substr(start, i - start));
+        if (!field.empty())
+            fields[count++] = field;
+    }
+    return count;
+}
+
+// Blanks, tabs and separators only: a spreadsheet's empty row.
+bool isEmptyLine(std::string_view line)
+{
+    return line.find_first_not_of(" \t;,") == std::string_view::npos;
+}
+
+// A header names the columns: none of the fields where the coordinates
+// belong is a number.
+bool isHeader(std::string_view line, char separator, ColumnOrder order)
+{
+    const Layout layout = layoutOf(order, false);
+    std::string_view fields[kMostFields];
+    const std::size_t count = splitFields(line, separator, order, fields, layout.needed);
+    for (const std::size_t k : {layout.e, layout.n, layout.z})
+        if (k < count && parseNumber(fields[k]))
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::int32_t ImportSuitePointFiles(const std::filesystem::path& exchangeFile,
@@ -179,34 +272,50 @@ std::int32_t ImportSuitePointFiles(const std::filesystem::path& exchangeFile,
     return taken;
 }
 
-ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_view extension,
-                           const std::string& fileName, long line)
+std::optional<ColumnOrder> ParseColumnOrder(std::string_view word)
 {
-    const bool suiteKind = extension == "XYZ";
-    const std::size_t needed = suiteKind ? 4 : 3;
-    std::string_view fields[4];
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size() && count < needed;) {
-        while (i < text.size() && isFieldBreak(text[i], separator))
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !isFieldBreak(text[i], separator))
-            ++i;
-        const std::string_view field = trimBlanks(text.substr(start, i - start));
-        if (!field.empty())
-            fields[count++] = field;
+    for (const ColumnOrder order :
+         {ColumnOrder::PENZD, ColumnOrder::PNEZD, ColumnOrder::ENZ, ColumnOrder::NEZ}) {
+        const std::string_view name = ColumnOrderName(order);
+        if (word.size() == name.size() &&
+            std::equal(word.begin(), word.end(), name.begin(), [](char a, char b) {
+                return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
+            }))
+            return order;
     }
-    if (count < needed)
-        throw IoError(fileName, line, cp1252::toUtf8(text),
-                      suiteKind ? "não tem nome, E, N e cota de um ponto."
-                                : "não tem as três coordenadas de um ponto (E N Z).");
-    std::string_view* value = fields;
-    if (suiteKind) {
-        ++value;
-        if (!value[0].empty() &&
-            std::string_view("CPIA").find(value[0][0]) != std::string_view::npos)
-            value[0].remove_prefix(1);
+    return std::nullopt;
+}
+
+std::string_view ColumnOrderName(ColumnOrder order)
+{
+    switch (order) {
+    case ColumnOrder::PENZD:
+        return "PENZD";
+    case ColumnOrder::PNEZD:
+        return "PNEZD";
+    case ColumnOrder::ENZ:
+        return "ENZ";
+    case ColumnOrder::NEZ:
+        return "NEZ";
+    case ColumnOrder::Default:
+        break;
     }
+    return "";
+}
+
+ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_view extension,
+                           ColumnOrder order, const std::string& fileName, long line)
+{
+    const bool suiteKind = order == ColumnOrder::Default && extension == "XYZ";
+    const Layout layout = layoutOf(order, suiteKind);
+    std::string_view fields[kMostFields];
+    const std::size_t count = splitFields(text, separator, order, fields, layout.needed);
+    std::string_view value[] = {fields[layout.e], fields[layout.n], fields[layout.z]};
+    if (count < layout.needed ||
+        std::any_of(std::begin(value), std::end(value), [](auto v) { return v.empty(); }))
+        throw IoError(fileName, line, cp1252::toUtf8(text), tooFewFields(order, suiteKind));
+    if (suiteKind && std::string_view("CPIA").find(value[0][0]) != std::string_view::npos)
+        value[0].remove_prefix(1);
     ParsedPoint point;
     long double* into[] = {&point.E, &point.N, &point.Z};
     for (int k = 0; k < 3; ++k) {
@@ -218,11 +327,12 @@ ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_vi
     return point;
 }
 
-char LineSeparator(std::string_view line)
+char LineSeparator(std::string_view line, ColumnOrder order)
 {
-    const std::size_t last = line.find_last_of(";,");
-    if (last != std::string_view::npos)
-        return line[last];
+    const std::size_t at =
+        order == ColumnOrder::Default ? line.find_last_of(";,") : line.find_first_of(";,");
+    if (at != std::string_view::npos)
+        return line[at];
     const std::string_view trimmed = trimBlanks(line);
     const std::size_t blank = trimmed.find_last_of(" \t");
     return blank != std::string_view::npos ? trimmed[blank] : ' ';
@@ -239,7 +349,8 @@ std::string PointFileExtension(const std::filesystem::path& file)
 }
 
 void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::string_view extension,
-                   std::int64_t constraintSegments, PointCloud& found, Progress& progress)
+                   ColumnOrder order, bool skipZeroElevation, std::int64_t constraintSegments,
+                   PointCloud& found, Progress& progress)
 {
     const std::string name = displayName(file);
     progress.status("Abrindo Arquivo ...");
@@ -251,13 +362,16 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
     const long lines = countLines(bytes);
     store.AllocateArrays(kSlotsPerSegment * constraintSegments + lines + kSpareSlots);
     store.Reset();
-    found.PointCount = 0;
+    found = PointCloud{};
 
     const long step = std::max(1L, std::lround(static_cast<double>(lines) / kProgressSteps));
     long sinceStep = 0;
     int shown = 0;
     long lineNo = 0;
-    for (std::size_t at = 0, next = 0; at < bytes.size(); at = next) {
+    bool headerPossible = order != ColumnOrder::Default;
+    // A spreadsheet's "CSV UTF-8" begins with a byte-order mark.
+    const std::size_t begin = std::string_view(bytes).starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+    for (std::size_t at = begin, next = 0; at < bytes.size(); at = next) {
         const std::string_view line = lineAt(bytes, at, next);
         ++lineNo;
         if (++sinceStep > step) {
@@ -266,10 +380,17 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
             if (progress.poll())
                 throw CancelledError("Leitura dos pontos cancelada.");
         }
-        if (!isPointLine(line))
+        if (order == ColumnOrder::Default ? !isPointLine(line) : isEmptyLine(line))
             continue;
-        found.RecordSeparator = LineSeparator(line);
-        const ParsedPoint p = ParsePointLine(line, found.RecordSeparator, extension, name, lineNo);
+        const char separator = LineSeparator(line, order);
+        if (std::exchange(headerPossible, false) && isHeader(line, separator, order))
+            continue;
+        found.RecordSeparator = separator;
+        const ParsedPoint p = ParsePointLine(line, separator, extension, order, name, lineNo);
+        if (skipZeroElevation && p.Z == 0) {
+            ++found.ZeroSkippedCount;
+            continue;
+        }
         if (found.PointCount == 0)
             store.SetOrigin(p.E, p.N);
         store.AddPoint(static_cast<double>(p.E - store.OriginX),

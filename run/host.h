@@ -23,10 +23,11 @@ struct DuplicateReport {
 };
 
 // The choice of "Dados a Importar": record types of the suite's point files,
-// or one text point cloud instead.
+// or one text point cloud instead, with the order of its columns.
 struct ImportChoice {
     RecordTypes Types;
     bool TextCloud = false;
+    ColumnOrder Columns = ColumnOrder::Default; // the cloud's
 };
 
 class RunHost {

@@ -191,18 +191,11 @@ std::string elapsedText(std::chrono::steady_clock::duration elapsed)
            std::to_string(ms / 1000 % 60) + "." + std::to_string(ms % 1000);
 }
 
-// A text point cloud straight into the store. The drawing's CAD version and
-// scale come from dtm.dat when the CAD side left one, so that labels have
-// their height.
-void loadPointCloud(Program& program, const std::filesystem::path& file)
+// The chosen text point cloud straight into the store, read again whenever
+// the zero-elevation switch changes, as dtm.dat is.
+void readPointCloud(Program& program)
 {
     const auto started = std::chrono::steady_clock::now();
-    const auto exchange = program.folder.file(files::kPoints);
-    if (std::filesystem::exists(exchange)) {
-        const ExchangePoints header = ReadExchangeHeader(exchange);
-        program.CadVersion = *header.CadVersion;
-        takeDrawingScale(program, *header.DrawingScale);
-    }
     PointCloud found;
     program.host.setBusy(true);
     struct NotBusy {
@@ -211,18 +204,35 @@ void loadPointCloud(Program& program, const std::filesystem::path& file)
     } notBusy{program.host};
     {
         LoadWindowProgress progress(program);
-        LoadPointFile(program.store, file, PointFileExtension(file),
-                      constraintSegments(program.folder), found, progress);
+        LoadPointFile(program.store, program.ImportedCloud,
+                      PointFileExtension(program.ImportedCloud), program.ImportedColumns,
+                      program.form.cbtc0.Checked, constraintSegments(program.folder), found,
+                      progress);
     }
-    program.ImportedRecords = found.PointCount;
-    if (found.PointCount == 0)
+    program.ZeroSkippedCount = found.ZeroSkippedCount;
+    program.ImportedRecords = found.PointCount + found.ZeroSkippedCount;
+    if (program.ImportedRecords == 0)
         return;
-    program.ImportedFileName = displayName(file);
     program.progress.status(
         program.StatusText("Arquivo Carregado  > %s ...",
                            std::to_string(found.PointCount) + " - " +
                                elapsedText(std::chrono::steady_clock::now() - started)));
     program.form.pb2.Position = 0;
+}
+
+// The cloud the user chose. The drawing's CAD version and scale come from
+// dtm.dat when the CAD side left one, so that labels have their height.
+void loadPointCloud(Program& program, const std::filesystem::path& file, ColumnOrder order)
+{
+    const auto exchange = program.folder.file(files::kPoints);
+    if (std::filesystem::exists(exchange)) {
+        const ExchangePoints header = ReadExchangeHeader(exchange);
+        program.CadVersion = *header.CadVersion;
+        takeDrawingScale(program, *header.DrawingScale);
+    }
+    program.ImportedCloud = file;
+    program.ImportedColumns = order;
+    readPointCloud(program);
 }
 
 // "Arquivo": the user picks the points' files. Leaves ImportedRecords at 0
@@ -234,10 +244,14 @@ void ImportPointFiles(Program& program)
     host.processMessages();
     const ImportChoice choice = host.showImportDialog();
     if (choice.TextCloud) {
-        const auto chosen = host.pickOpenFiles("Arquivos TXT|*.txt", false);
+        // Surveyors' exports in named column orders are often ".csv".
+        const auto chosen = host.pickOpenFiles(choice.Columns == ColumnOrder::Default
+                                                   ? "Arquivos TXT|*.txt"
+                                                   : "Arquivos TXT e CSV|*.txt *.csv",
+                                               false);
         if (chosen.empty())
             return;
-        loadPointCloud(program, chosen.front());
+        loadPointCloud(program, chosen.front(), choice.Columns);
         if (program.ImportedRecords == 0)
             program.ShowMessage(program.StatusText("Nenhum ponto foi encontrado em %s.",
                                                    displayName(chosen.front())));
@@ -354,11 +368,14 @@ void PrepareStart(Program& program, bool reload)
         }
     }
 
-    program.ZeroSkippedCount = 0;
-    if (!program.ImportedFileName.empty())
-        computeStoredExtremes(program);
-    else
+    if (program.ImportedCloud.empty()) {
+        program.ZeroSkippedCount = 0;
         loadExchangePoints(program);
+    } else {
+        if (reload)
+            readPointCloud(program);
+        computeStoredExtremes(program);
+    }
 
     applyLoadLimits(program);
 }

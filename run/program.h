@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,8 +105,9 @@ public:
     // Cancelled is the other cancellation signal.
     std::atomic<bool> CalcTerminated{false};
     bool Cancelled() const { return store.Cancelled || CalcTerminated; }
-    std::int32_t RunStatus = 1;           // written to dtm.esp: 1 done, 0 cancelled or failed
-    std::string ImportedFileName;         // set when a text point cloud was loaded directly
+    std::int32_t RunStatus = 1;          // written to dtm.esp: 1 done, 0 cancelled or failed
+    std::filesystem::path ImportedCloud; // the text point cloud loaded directly, if one was
+    ColumnOrder ImportedColumns = ColumnOrder::Default; // how its lines are read
     std::int32_t ImportedRecords = 0;     // records or points the "Arquivo" import took
     std::int32_t ExclusionLayerCount = 0; // from line 1 of dtm.axc
     std::int32_t LimitPresent = 0;        // 1 when dtm.arr holds a limit

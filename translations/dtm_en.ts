@@ -384,6 +384,22 @@
         <translation>TXT point cloud (e n z)</translation>
     </message>
     <message>
+        <source>Colunas:</source>
+        <translation>Columns:</translation>
+    </message>
+    <message>
+        <source>Padrão</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>P número do ponto, E leste, N norte, Z cota, D descrição; uma primeira linha de títulos é pulada. Padrão: e n z nos três primeiros campos.</source>
+        <translation>P point number, E easting, N northing, Z elevation, D description; a first line of titles is skipped. Default: e n z in the first three fields.</translation>
+    </message>
+    <message>
+        <source>Arquivos TXT e CSV</source>
+        <translation>TXT and CSV Files</translation>
+    </message>
+    <message>
         <source>Abrindo arquivo de pontos ...</source>
         <translation>Opening point file ...</translation>
     </message>

@@ -203,6 +203,22 @@
         <translation>Arquivos TXT</translation>
     </message>
     <message>
+        <source>Colunas:</source>
+        <translation>Columnas:</translation>
+    </message>
+    <message>
+        <source>Padrão</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>P número do ponto, E leste, N norte, Z cota, D descrição; uma primeira linha de títulos é pulada. Padrão: e n z nos três primeiros campos.</source>
+        <translation>P número del punto, E este, N norte, Z cota, D descripción; una primera línea de títulos se salta. Predeterminado: e n z en los tres primeros campos.</translation>
+    </message>
+    <message>
+        <source>Arquivos TXT e CSV</source>
+        <translation>Archivos TXT y CSV</translation>
+    </message>
+    <message>
         <source>CÁLCULO DE CURVAS DE NÍVEL</source>
         <translation>CÁLCULO DE CURVAS DE NÍVEL</translation>
     </message>

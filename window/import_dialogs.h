@@ -7,13 +7,15 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QProgressBar;
 class QPushButton;
 
 namespace dtm {
 
 // "Dados a Importar". The three record types and the text cloud exclude each
-// other; closing the dialog in any way keeps the choice shown.
+// other; the cloud comes with the order of its columns. Closing the dialog in
+// any way keeps the choice shown.
 class TForm2 : public QDialog {
     Q_OBJECT
 
@@ -24,6 +26,8 @@ public:
     QCheckBox* cbi; // "Irradiações"
     QCheckBox* cbc; // "Coordenadas Cadastradas"
     QCheckBox* cbt; // "Nuvem de pontos TXT (e n z)"
+    // The cloud's column order, the default reading first; only with cbt.
+    QComboBox* cbColunas;
     QPushButton* Button1;
 
     ImportChoice choice() const;

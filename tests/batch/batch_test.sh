@@ -356,6 +356,53 @@ check "Arquivo --nuvem, a line of two numbers: exits 1" test $? -eq 1
 check "Arquivo --nuvem, a line of two numbers: named" grep -qF 'ruim.txt, linha 6: "660000.5 7196000.5" não tem as três coordenadas' "$dir/err"
 check "Arquivo --nuvem, a line of two numbers: 0 in dtm.esp" test "$(cat "$dir/dtm.esp")" = 0
 check "Arquivo --nuvem, a line of two numbers: keeps the previous drawing" test "$(cat "$dir/dtm.dxf")" = previous
+# A surveyor's "P,N,E,Z,D" export of the same cloud, with its header and
+# descriptions: --colunas PNEZD puts every point where the cloud has it.
+dir=$(import_dir csv)
+/usr/bin/python3 - "$import/nuvem.txt" "$dir/pontos.csv" <<'PY'
+import sys
+rows = [l.strip().split(';') for l in open(sys.argv[1]) if l[0].isdigit()]
+with open(sys.argv[2], 'w', newline='') as out:
+    out.write('P,N,E,Z,D\r\n')
+    for k, (e, n, z) in enumerate(rows, 1):
+        out.write(f'{k},{n},{e},{z},marco de concreto\r\n')
+PY
+"$batch" --folder "$dir" --quiet --check Arquivo --nuvem --colunas PNEZD --importar "$dir/pontos.csv" >"$dir/out" 2>"$dir/err"
+check "--colunas PNEZD: exits 0" test $? -eq 0
+check "--colunas PNEZD: every point" grep -q '^Num. Pontos: 144$' "$dir/out"
+# Every corner of the surface is a point of the cloud, and the surface spans the cloud.
+check "--colunas PNEZD: the points where they are" /usr/bin/python3 - "$import/nuvem.txt" "$dir/dtm.dxf" <<'PY'
+import sys, ezdxf
+points = {tuple(round(float(v), 3) for v in l.strip().split(';'))
+          for l in open(sys.argv[1]) if l[0].isdigit()}
+corners = {(round(v.x, 3), round(v.y, 3), round(v.z, 3))
+           for face in ezdxf.readfile(sys.argv[2]).modelspace().query('3DFACE')
+           for v in (face.dxf.vtx0, face.dxf.vtx1, face.dxf.vtx2)}
+span = lambda s, k: (min(p[k] for p in s), max(p[k] for p in s))
+sys.exit(0 if corners and corners <= points and all(span(corners, k) == span(points, k) for k in (0, 1)) else 1)
+PY
+"$batch" --folder "$dir" --quiet Arquivo --colunas PNEZD --importar "$import/pontos.xyz" >"$work/out" 2>&1
+check "--colunas without --nuvem exits 2" test $? -eq 2
+check "--colunas without --nuvem prints the usage" grep -q "^Uso: dtm-batch" "$work/out"
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --colunas XYZ --importar "$dir/pontos.csv" >"$work/out" 2>&1
+check "--colunas XYZ exits 2" test $? -eq 2
+check "--colunas XYZ is named" grep -qF -- "--colunas aceita PENZD, PNEZD, ENZ ou NEZ: XYZ" "$work/out"
+
+# A shot at elevation 0 in a cloud: with the switch of dtm.cfg line 15 on
+# (as the window first shows it) it is left out and counted, and the range
+# stays the survey's; off, it is a point.
+dir=$(import_dir zero)
+{ cat "$import/nuvem.txt"; printf '660050.000;7196050.000;0\r\n'; } >"$dir/zero.txt"
+range=$(awk -F';' '/^[0-9]/ { z = $3 + 0; if (min == "" || z < min) min = z; if (z > max) max = z } END { print min " a " max }' "$import/nuvem.txt")
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$dir/zero.txt" >"$dir/out" 2>"$dir/err"
+check "a cloud's zero, switch on: exits 0" test $? -eq 0
+check "a cloud's zero, switch on: left out" grep -q '^Num. Pontos: 144$' "$dir/out"
+check "a cloud's zero, switch on: counted" grep -qF 'Não Triangular 1 pontos com Cota = 0.00' "$dir/out"
+check "a cloud's zero, switch on: the survey's range" grep -qF "Cotas: $range" "$dir/out"
+sed -i '15s/^1/0/' "$dir/dtm.cfg"
+"$batch" --folder "$dir" --quiet Arquivo --nuvem --importar "$dir/zero.txt" >"$dir/out" 2>"$dir/err"
+check "a cloud's zero, switch off: a point" grep -q '^Num. Pontos: 145$' "$dir/out"
+check "a cloud's zero, switch off: in the range" grep -qF "Cotas: 0 a ${range#* a }" "$dir/out"
 "$batch" --folder "$dir" --quiet Arquivo >"$work/out" 2>&1
 check "Arquivo without --importar exits 2" test $? -eq 2
 "$batch" --folder "$dir" --quiet --importar "$import/nuvem.txt" >"$work/out" 2>&1

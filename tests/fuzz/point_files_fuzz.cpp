@@ -1,6 +1,6 @@
 // Points imported from files the user picks: the input as a suite point file
 // (".xyz"), whose records become a new dtm.dat that the exchange loader must
-// then take, and as a text point cloud of either kind.
+// then take, and as a text point cloud of either kind in every column order.
 #include "base/progress.h"
 #include "fuzz/fuzz_support.h"
 #include "input/exchange_points.h"
@@ -36,13 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const char* name : {"nuvem.txt", "nuvem.xyz"}) {
         const auto cloud = fuzz::writeScratch(name, bytes);
-        fuzz::expectOnlyErrors("LoadPointFile", [&] {
-            TDelaunay store;
-            PointCloud found;
-            LoadPointFile(store, cloud, PointFileExtension(cloud), 0, found, progress);
-            fuzz::require(store.NextPoint == found.PointCount + 1,
-                          "the points stored are not the points counted");
-        });
+        for (const ColumnOrder order : {ColumnOrder::Default, ColumnOrder::PENZD,
+                                        ColumnOrder::PNEZD, ColumnOrder::ENZ, ColumnOrder::NEZ})
+            fuzz::expectOnlyErrors("LoadPointFile", [&] {
+                TDelaunay store;
+                PointCloud found;
+                LoadPointFile(store, cloud, PointFileExtension(cloud), order,
+                              order == ColumnOrder::PNEZD, 0, found, progress);
+                fuzz::require(store.NextPoint == found.PointCount + 1,
+                              "the points stored are not the points counted");
+            });
     }
     return 0;
 }

@@ -165,31 +165,110 @@ TEST(ImportSuitePointFiles, KeepsTheExchangeFileOnEveryFailure)
     EXPECT_FALSE(empty.exists("dtm.dat"));
 }
 
+constexpr ColumnOrder kDefault = ColumnOrder::Default;
+constexpr ColumnOrder kPENZD = ColumnOrder::PENZD;
+constexpr ColumnOrder kPNEZD = ColumnOrder::PNEZD;
+constexpr ColumnOrder kENZ = ColumnOrder::ENZ;
+constexpr ColumnOrder kNEZ = ColumnOrder::NEZ;
+
 TEST(ParsePointLine, FieldsAndSeparators)
 {
     struct Case {
         const char* line;
         char separator;
         const char* extension;
+        ColumnOrder order;
         long double e, n, z;
     };
     const Case cases[] = {
-        {"663884.717;7456123.456;812.5", ';', "TXT", 663884.717L, 7456123.456L, 812.5L},
-        {"  663884.717     7456123.456\t\t812.5  ", ' ', "TXT", 663884.717L, 7456123.456L, 812.5L},
-        {"663884.717, 7456123.456, 812.5,", ',', "TXT", 663884.717L, 7456123.456L, 812.5L},
-        {"1e3 -2.5 +7.", ' ', "TXT", 1000, -2.5L, 7},
-        {"PT12 P663884.717 7456123.456 812.5", ' ', "XYZ", 663884.717L, 7456123.456L, 812.5L},
-        {"PT12 663884.717 7456123.456 812.5", ' ', "XYZ", 663884.717L, 7456123.456L, 812.5L},
-        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14", ' ', "TXT", 1, 2, 3},
-        {"1.5\t2.5 3.5", '\t', "TXT", 1.5L, 2.5L, 3.5L},
-        {"1.5 ; 2.5;;3.5", ';', "TXT", 1.5L, 2.5L, 3.5L},
+        {"663884.717;7456123.456;812.5", ';', "TXT", kDefault, 663884.717L, 7456123.456L, 812.5L},
+        {"  663884.717     7456123.456\t\t812.5  ", ' ', "TXT", kDefault, 663884.717L, 7456123.456L,
+         812.5L},
+        {"663884.717, 7456123.456, 812.5,", ',', "TXT", kDefault, 663884.717L, 7456123.456L,
+         812.5L},
+        {"1e3 -2.5 +7.", ' ', "TXT", kDefault, 1000, -2.5L, 7},
+        {"PT12 P663884.717 7456123.456 812.5", ' ', "XYZ", kDefault, 663884.717L, 7456123.456L,
+         812.5L},
+        {"PT12 663884.717 7456123.456 812.5", ' ', "XYZ", kDefault, 663884.717L, 7456123.456L,
+         812.5L},
+        {"1 2 3 4 5 6 7 8 9 10 11 12 13 14", ' ', "TXT", kDefault, 1, 2, 3},
+        {"1.5\t2.5 3.5", '\t', "TXT", kDefault, 1.5L, 2.5L, 3.5L},
+        {"1.5 ; 2.5;;3.5", ';', "TXT", kDefault, 1.5L, 2.5L, 3.5L},
+        // The surveyors' orders: the description, with blanks or separators
+        // of its own, is left unread; an empty name keeps its column.
+        {"12,7196000.5,660000.25,800.5,MURO DE PEDRA", ',', "TXT", kPNEZD, 660000.25L, 7196000.5L,
+         800.5L},
+        {",7196000.5,660000.25,800.5", ',', "TXT", kPNEZD, 660000.25L, 7196000.5L, 800.5L},
+        {"P-3   7196000.5  660000.25\t800.5  poste de luz", ' ', "TXT", kPNEZD, 660000.25L,
+         7196000.5L, 800.5L},
+        {"12 ; 660000.25 ; 7196000.5 ; 800.5 ; canto, cerca", ';', "TXT", kPENZD, 660000.25L,
+         7196000.5L, 800.5L},
+        {"7\t660000.25\t7196000.5\t800.5\tárvore", '\t', "TXT", kPENZD, 660000.25L, 7196000.5L,
+         800.5L},
+        {"12 660000.25 7196000.5 800.5", ' ', "XYZ", kPENZD, 660000.25L, 7196000.5L, 800.5L},
+        {"660000.25,7196000.5,800.5,BORDO", ',', "TXT", kENZ, 660000.25L, 7196000.5L, 800.5L},
+        {"7196000.5  660000.25  800.5", ' ', "TXT", kNEZ, 660000.25L, 7196000.5L, 800.5L},
+        {"7196000.5;660000.25;-0.5;", ';', "TXT", kNEZ, 660000.25L, 7196000.5L, -0.5L},
     };
     for (const Case& c : cases) {
-        const ParsedPoint p = ParsePointLine(c.line, c.separator, c.extension, "f.txt", 1);
+        const ParsedPoint p = ParsePointLine(c.line, c.separator, c.extension, c.order, "f.txt", 1);
         EXPECT_EQ(p.E, c.e) << c.line;
         EXPECT_EQ(p.N, c.n) << c.line;
         EXPECT_EQ(p.Z, c.z) << c.line;
     }
+}
+
+// A line that does not fit its order is refused with the file, the line and
+// what is wrong, never read with a coordinate taken from another column.
+TEST(ParsePointLine, ALineThatDoesNotFitItsOrderIsNamed)
+{
+    struct Case {
+        const char* line;
+        char separator;
+        ColumnOrder order;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"12,7196000.5,660000.25", ',', kPNEZD,
+         "f.txt, linha 7: \"12,7196000.5,660000.25\" não tem número, N, E e cota de um ponto "
+         "(P N E Z D)."},
+        {"12,,660000.25,800.5", ',', kPNEZD,
+         "f.txt, linha 7: \"12,,660000.25,800.5\" não tem número, N, E e cota de um ponto "
+         "(P N E Z D)."},
+        {"12;660000.25;;800.5", ';', kPENZD,
+         "f.txt, linha 7: \"12;660000.25;;800.5\" não tem número, E, N e cota de um ponto "
+         "(P E N Z D)."},
+        {"7196000.5 660000.25", ' ', kNEZ,
+         "f.txt, linha 7: \"7196000.5 660000.25\" não tem as três coordenadas de um ponto "
+         "(N E Z)."},
+        {"660000.25;7196000.5", ';', kENZ,
+         "f.txt, linha 7: \"660000.25;7196000.5\" não tem as três coordenadas de um ponto "
+         "(E N Z)."},
+        {"12;7196000,5;660000,25;800,5", ';', kPNEZD,
+         "f.txt, linha 7: \"660000,25\" não é um número válido: o separador decimal é o ponto."},
+        {"12 P663884.717 7456123.456 812.5", ' ', kPENZD,
+         "f.txt, linha 7: \"P663884.717\" não é um número válido."},
+        {"12,7196000.5,660000.25,cota", ',', kPNEZD,
+         "f.txt, linha 7: \"cota\" não é um número válido."},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParsePointLine(c.line, c.separator, "TXT", c.order, "f.txt", 7);
+            ADD_FAILURE() << "no error: " << c.line;
+        } catch (const IoError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+            EXPECT_EQ(e.line(), 7);
+        }
+    }
+}
+
+TEST(ColumnOrder, NamesAreTheUsersWords)
+{
+    for (const ColumnOrder order : {kPENZD, kPNEZD, kENZ, kNEZ})
+        EXPECT_EQ(ParseColumnOrder(ColumnOrderName(order)), order);
+    EXPECT_EQ(ParseColumnOrder("pnezd"), kPNEZD);
+    for (const char* other : {"", "ENZD", "PNEZ", "P,N,E,Z,D", "XYZ", "PENZDX"})
+        EXPECT_FALSE(ParseColumnOrder(other)) << other;
 }
 
 struct Cloud {
@@ -198,13 +277,15 @@ struct Cloud {
     PointCloud found;
     test::RecordingProgress progress;
 
-    explicit Cloud(const std::string& bytes, const char* name = "nuvem.txt")
+    explicit Cloud(const std::string& bytes, const char* name = "nuvem.txt",
+                   ColumnOrder order = ColumnOrder::Default, bool skipZero = false)
     {
         suite.write(name, bytes);
-        LoadPointFile(*store, suite.path(name), PointFileExtension(suite.path(name)), 0, found,
-                      progress);
+        LoadPointFile(*store, suite.path(name), PointFileExtension(suite.path(name)), order,
+                      skipZero, 0, found, progress);
     }
     long double e(int p) const { return store->Vertex[p].X + store->OriginX; }
+    long double n(int p) const { return store->Vertex[p].Y + store->OriginY; }
     long double z(int p) const { return store->Vertex[p].Z; }
 };
 
@@ -243,15 +324,25 @@ TEST(LoadPointFile, EachLineHasItsSeparator)
 {
     struct Case {
         const char* line;
+        ColumnOrder order;
         char separator;
     };
     const Case cases[] = {
-        {"1.5;2.5;3.5", ';'},     {"1.5, 2.5, 3.5", ','}, {"1.5;2.5; 3.5 ", ';'},
-        {"1.5 2.5\t3.5  ", '\t'}, {"  1.5 2.5 3.5", ' '}, {"660000,5 7196000,5 800,25", ','},
-        {"123456789012", ' '},
+        {"1.5;2.5;3.5", kDefault, ';'},
+        {"1.5, 2.5, 3.5", kDefault, ','},
+        {"1.5;2.5; 3.5 ", kDefault, ';'},
+        {"1.5 2.5\t3.5  ", kDefault, '\t'},
+        {"  1.5 2.5 3.5", kDefault, ' '},
+        {"660000,5 7196000,5 800,25", kDefault, ','},
+        {"123456789012", kDefault, ' '},
+        // A named order's description may hold separators of its own.
+        {"1,7196000.5,660000.5,800,muro; canto", kPNEZD, ','},
+        {"1;7196000,5;660000,5;800,25", kPNEZD, ';'},
+        {"1 7196000.5 660000.5 800 muro de pedra", kPNEZD, ' '},
+        {"660000.5\t7196000.5\t800", kENZ, '\t'},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LineSeparator(c.line), c.separator) << c.line;
+        EXPECT_EQ(LineSeparator(c.line, c.order), c.separator) << c.line;
 
     const Cloud semicolons("660000.5;7196000.5;800.5\r\n660010.5;7196000.5;801.5\r\n");
     EXPECT_EQ(semicolons.found.RecordSeparator, ';');
@@ -295,28 +386,89 @@ TEST(LoadPointFile, ProgressRunsToThirtyAndCancelStops)
     PointCloud found;
     test::RecordingProgress cancelling;
     cancelling.onPoll = [&] { cancelling.cancelled = cancelling.polls >= 2; };
-    EXPECT_THROW(LoadPointFile(*store, suite.path("n.txt"), "TXT", 0, found, cancelling),
+    EXPECT_THROW(LoadPointFile(*store, suite.path("n.txt"), "TXT", ColumnOrder::Default, false, 0,
+                               found, cancelling),
                  CancelledError);
     EXPECT_GT(found.PointCount, 0);
     EXPECT_LT(found.PointCount, 3000);
+}
+
+// A surveyor's export as spreadsheets write it: a byte-order mark, a header
+// naming the columns, empty rows, descriptions with blanks, separators and
+// "*", a point without a description, and short lines that are points.
+TEST(LoadPointFile, ANamedOrderReadsTheSurveyorsExport)
+{
+    const std::string csv = "\xEF\xBB\xBF"
+                            "Ponto;Norte;Este;Cota;Descrição\r\n"
+                            "\r\n"
+                            ";;;;\r\n"
+                            "1;7196000.5;660000.25;800.5;marco * principal\r\n"
+                            "2;7196010.5;660000.25;0;\r\n"
+                            "3;7196000.5;660010.25;801.5;muro, canto\n"
+                            "4;7196010.5;660010.25;802\r\n"
+                            "5;1;2;3\r\n";
+    const Cloud all(csv, "pontos.csv", kPNEZD);
+    ASSERT_EQ(all.found.PointCount, 5);
+    EXPECT_EQ(all.found.ZeroSkippedCount, 0);
+    EXPECT_EQ(all.found.RecordSeparator, ';');
+    const long double e[] = {660000.25L, 660000.25L, 660010.25L, 660010.25L, 2};
+    const long double n[] = {7196000.5L, 7196010.5L, 7196000.5L, 7196010.5L, 1};
+    const long double z[] = {800.5L, 0, 801.5L, 802, 3};
+    for (int p = 1; p <= 5; ++p) {
+        EXPECT_NEAR(all.e(p), e[p - 1], 1e-6) << p;
+        EXPECT_NEAR(all.n(p), n[p - 1], 1e-6) << p;
+        EXPECT_EQ(all.z(p), z[p - 1]) << p;
+    }
+
+    // The zero-elevation switch leaves out exactly the points at 0, and counts them.
+    const Cloud skipping(csv, "pontos.csv", kPNEZD, true);
+    EXPECT_EQ(skipping.found.PointCount, 4);
+    EXPECT_EQ(skipping.found.ZeroSkippedCount, 1);
+    EXPECT_EQ(skipping.store->NextPoint, 5);
+    EXPECT_EQ(skipping.z(2), 801.5L);
+
+    // In the default order too; "0.000" and "-0" are 0, "0.001" is not.
+    const Cloud plain("660000.5 7196000.5 0.000\r\n660010.5 7196000.5 -0\r\n"
+                      "660000.5 7196010.5 0.001\r\n660010.5 7196010.5 800\r\n",
+                      "nuvem.txt", kDefault, true);
+    EXPECT_EQ(plain.found.PointCount, 2);
+    EXPECT_EQ(plain.found.ZeroSkippedCount, 2);
+    EXPECT_DOUBLE_EQ(static_cast<double>(plain.z(1)), 0.001);
 }
 
 TEST(LoadPointFile, BadLinesAreNamedAndStopTheLoad)
 {
     struct Case {
         const char* name;
+        ColumnOrder order;
         std::string bytes;
         const char* message;
         std::int32_t pointsBefore;
     };
     const Case cases[] = {
-        {"a stray header line", "Easting;Northing;Elevation\r\n660000.5;7196000.5;800\r\n",
+        {"a stray header line", kDefault,
+         "Easting;Northing;Elevation\r\n660000.5;7196000.5;800\r\n",
          "nuvem.txt, linha 1: \"Easting\" não é um número válido.", 0},
-        {"a line of two numbers",
+        {"a line of two numbers", kDefault,
          "660000.5 7196000.5 800\r\n660000.5 7196000.5\r\n660010.5 7196000.5 800\r\n",
          "nuvem.txt, linha 2: \"660000.5 7196000.5\" não tem as três coordenadas", 1},
-        {"a decimal comma", "660000,5 7196000,5 800,25\r\n",
+        {"a decimal comma", kDefault, "660000,5 7196000,5 800,25\r\n",
          "nuvem.txt, linha 1: \"5 7196000\" não é um número válido.", 0},
+        // A named order skips a header on the first line only, and reads
+        // every other line, comments included.
+        {"a header further down", kPNEZD,
+         "P,N,E,Z,D\r\n1,7196000.5,660000.5,800,a\r\nP,N,E,Z,D\r\n",
+         "nuvem.txt, linha 3: \"E\" não é um número válido.", 1},
+        {"a header after a point", kENZ, "660000.5 7196000.5 800\r\nE N Z\r\n",
+         "nuvem.txt, linha 2: \"E\" não é um número válido.", 1},
+        {"a first line with a number where a coordinate belongs", kPNEZD,
+         "1,7196000.5,Este,Cota\r\n2,7196000.5,660000.5,800\r\n",
+         "nuvem.txt, linha 1: \"Este\" não é um número válido.", 0},
+        {"a comment line", kNEZ, "7196000.5 660000.5 800\r\n* fim\r\n",
+         "nuvem.txt, linha 2: \"* fim\" não tem as três coordenadas de um ponto (N E Z).", 1},
+        {"the default order's file read in another", kPNEZD,
+         "$Tipo E N Z\r\n660000.5;7196000.5;800.5\r\n",
+         "nuvem.txt, linha 2: \"660000.5;7196000.5;800.5\" não tem número, N, E e cota", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +478,7 @@ TEST(LoadPointFile, BadLinesAreNamedAndStopTheLoad)
         PointCloud found;
         NoProgress none;
         try {
-            LoadPointFile(*store, suite.path("nuvem.txt"), "TXT", 0, found, none);
+            LoadPointFile(*store, suite.path("nuvem.txt"), "TXT", c.order, false, 0, found, none);
             ADD_FAILURE() << "no error";
         } catch (const IoError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();

@@ -58,7 +58,7 @@ TEST(ArquivoMode, SuiteFilesReplaceTheExchangeFileAndAreLoaded)
     EXPECT_EQ(p.ImportedRecords, 36 + 16);
     EXPECT_EQ(p.PointCount, 36 + 16); // the same positions twice, as the files hold them
     EXPECT_EQ(p.DrawingScale, 500);
-    EXPECT_TRUE(p.ImportedFileName.empty());
+    EXPECT_TRUE(p.ImportedCloud.empty());
     EXPECT_EQ(f.suite.read("dtm.dat").substr(0, 29), "15\r\n 5.00000000000000E+0002\r\n");
     const FormState& form = p.form;
     EXPECT_TRUE(form.dx10.Visible);
@@ -129,7 +129,7 @@ TEST(ArquivoMode, TextCloudIsLoadedAndCalculated)
     EXPECT_EQ(p.DrawingScale, 500);
     EXPECT_EQ(p.CadVersion, 15);
     EXPECT_EQ(f.suite.read("dtm.dat"), kExchange);
-    EXPECT_EQ(p.ImportedFileName, f.suite.path("nuvem.txt").string());
+    EXPECT_EQ(p.ImportedCloud, f.suite.path("nuvem.txt"));
     EXPECT_EQ(p.form.sb1.SimpleText.rfind("Arquivo Carregado  > 64 - 0:0:", 0), 0u)
         << p.form.sb1.SimpleText;
     EXPECT_EQ(p.form.sb1.SimpleText.substr(p.form.sb1.SimpleText.size() - 4), " ...");
@@ -147,6 +147,71 @@ TEST(ArquivoMode, TextCloudIsLoadedAndCalculated)
     EXPECT_EQ(p.RunStatus, 1);
     EXPECT_GT(p.CurvesWritten, 0);
     EXPECT_TRUE(f.suite.exists("dtm.dxf"));
+}
+
+// The 8 x 8 grid of cloud() as a surveyor's "P,N,E,Z,D" export with its
+// header, one shot of it at elevation 0 (taken without its height).
+std::string exportWithAZero()
+{
+    std::string text = "P,N,E,Z,D\r\n";
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j)
+            text += std::to_string(i * 8 + j + 1) + "," + std::to_string(7196000 + 10 * j) + ".5," +
+                    std::to_string(660000 + 10 * i) + ".25," +
+                    (i == 3 && j == 4 ? std::string("0") : std::to_string(800 + i + j) + ".125") +
+                    ",ponto de terreno\r\n";
+    return text;
+}
+
+// "Não Triangular ... Cota = 0.00" holds for a cloud as for dtm.dat: checked,
+// the shot at 0 makes no pit and the levels stay within the survey's range;
+// unchecked, the shot is a point of the surface. Toggling it reads the cloud
+// again, in the order chosen for it.
+TEST(ArquivoMode, TheZeroElevationSwitchHoldsForACloud)
+{
+    for (const bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "checked" : "unchecked");
+        Arquivo f;
+        f.suite.write("pontos.csv", exportWithAZero());
+        f.host.importChoice.TextCloud = true;
+        f.host.importChoice.Columns = ColumnOrder::PNEZD;
+        f.host.openFiles = {f.suite.path("pontos.csv")};
+        ASSERT_TRUE(f.start(kExchange));
+        Program& p = *f.program;
+        EXPECT_EQ(f.host.openDialogs, std::vector<std::string>{"Arquivos TXT e CSV|*.txt *.csv"});
+        ASSERT_TRUE(p.form.cbtc0.Checked); // as the window first shows it
+        EXPECT_EQ(p.PointCount, 63);
+        EXPECT_EQ(p.ZeroSkippedCount, 1);
+        EXPECT_EQ(p.form.cbtc0.Caption, "Não Triangular 1 pontos com Cota = 0.00");
+        EXPECT_EQ(p.ElevationMin, 800.125L);
+        EXPECT_EQ(p.ElevationMax, 814.125L);
+
+        p.form.cbtc0.Checked = false;
+        p.cbtc0Click();
+        ASSERT_TRUE(p.LoadSucceeded);
+        EXPECT_EQ(p.PointCount, 64);
+        EXPECT_EQ(p.ZeroSkippedCount, 0);
+        EXPECT_EQ(p.ElevationMin, 0);
+        if (skip) {
+            p.form.cbtc0.Checked = true;
+            p.cbtc0Click();
+            ASSERT_TRUE(p.LoadSucceeded);
+            EXPECT_EQ(p.PointCount, 63);
+            EXPECT_EQ(p.ElevationMin, 800.125L);
+        }
+
+        ASSERT_EQ(Button2Click(p), RunOutcome::Finished);
+        ASSERT_GT(p.ContourLevelCount, 0);
+        // Levels come at whole intervals around the range of the points used.
+        const long double lowest = p.ContourLevels[1];
+        const long double highest = p.ContourLevels[p.ContourLevelCount];
+        const long double interval = p.Settings.AuxInterval;
+        EXPECT_LE(highest, 814.125L + interval);
+        if (skip)
+            EXPECT_GT(lowest, 800.125L - interval);
+        else
+            EXPECT_LE(lowest, 0);
+    }
 }
 
 TEST(ArquivoMode, ABadCloudLineFailsTheStartWithZero)

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -126,11 +127,13 @@ const std::string kLimit = "5\r\n659990\r\n7195990\r\n660200\r\n7195990\r\n66020
                            "7196150\r\n659990\r\n7196150\r\n659990\r\n7195990\r\n";
 
 // Answers the "Arquivo" dialogs as they come up: the import dialog with
-// `textCloud`, the open dialog with `file` (cancelled when empty). It also
-// notes whether the load window was seen on the screen.
+// `textCloud` in the column order `columns` (the combo box's text; left as
+// it is when empty), the open dialog with `file` (cancelled when empty). It
+// also notes whether the load window was seen on the screen.
 class ImportDriver : public QObject {
 public:
-    ImportDriver(bool textCloud, QString file) : textCloud_(textCloud), file_(std::move(file))
+    ImportDriver(bool textCloud, QString file, QString columns = {})
+        : textCloud_(textCloud), file_(std::move(file)), columns_(std::move(columns))
     {
         timer_.setInterval(0);
         connect(&timer_, &QTimer::timeout, this, [this] { act(); });
@@ -138,6 +141,7 @@ public:
     }
     QStringList filters;
     bool sawLoadWindow = false;
+    bool columnsEnabled = false; // the order could be chosen once the cloud was
 
 private:
     void act()
@@ -149,6 +153,9 @@ private:
         if (auto* choice = qobject_cast<TForm2*>(modal)) {
             if (textCloud_)
                 QTest::mouseClick(choice->cbt, Qt::LeftButton, {}, QPoint(5, 5));
+            columnsEnabled = choice->cbColunas->isEnabled();
+            if (!columns_.isEmpty())
+                choice->cbColunas->setCurrentIndex(choice->cbColunas->findText(columns_));
             QTest::mouseClick(choice->Button1, Qt::LeftButton);
         } else if (auto* open = qobject_cast<QFileDialog*>(modal)) {
             filters << open->nameFilters();
@@ -163,6 +170,7 @@ private:
     }
     bool textCloud_;
     QString file_;
+    QString columns_;
     QTimer timer_;
 };
 
@@ -878,15 +886,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         ImportChoice c = dialog.choice();
         QVERIFY(c.Types.Traverse && c.Types.SideShots && !c.Types.Registered && !c.TextCloud);
+        QVERIFY(!dialog.cbColunas->isEnabled());
 
         const QPoint box(5, 5); // on the box itself, whatever the caption's width
         QTest::mouseClick(dialog.cbt, Qt::LeftButton, {}, box);
         c = dialog.choice();
         QVERIFY(c.TextCloud && !c.Types.Traverse && !c.Types.SideShots && !c.Types.Registered);
+        QVERIFY(c.Columns == ColumnOrder::Default);
+        QVERIFY(dialog.cbColunas->isEnabled());
+        QStringList orders;
+        for (int i = 0; i < dialog.cbColunas->count(); ++i)
+            orders << dialog.cbColunas->itemText(i);
+        QCOMPARE(orders, QStringList({"Padrão", "PENZD", "PNEZD", "ENZ", "NEZ"}));
+        dialog.cbColunas->setCurrentIndex(2);
+        QVERIFY(dialog.choice().Columns == ColumnOrder::PNEZD);
 
+        // A record type instead: no order goes with it.
         QTest::mouseClick(dialog.cbc, Qt::LeftButton, {}, box);
         c = dialog.choice();
         QVERIFY(!c.TextCloud && c.Types.Registered && !c.Types.Traverse);
+        QVERIFY(c.Columns == ColumnOrder::Default);
+        QVERIFY(!dialog.cbColunas->isEnabled());
 
         QTest::mouseClick(dialog.cbp, Qt::LeftButton, {}, box);
         QTest::mouseClick(dialog.cbt, Qt::LeftButton, {}, box);
@@ -922,6 +942,79 @@ private slots:
         QCOMPARE(s.suite.read("dtm.esp"), std::string("1"));
         QCOMPARE(s.suite.read("dtm.dat"), test::smallSurvey()); // the CAD side's points stay
         QVERIFY(s.suite.read("dtm.dxf").find("EOF") != std::string::npos);
+    }
+
+    // "Dados a Importar" shows every caption whole in every language, in
+    // its fixed size.
+    void importDialogFitsEveryLanguage_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("columns");
+        QTest::newRow("Portuguese") << Language::Portuguese << "Colunas:";
+        QTest::newRow("Spanish") << Language::Spanish << "Columnas:";
+        QTest::newRow("English") << Language::English << "Columns:";
+    }
+
+    void importDialogFitsEveryLanguage()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, columns);
+        const InterfaceLanguage chosen(language);
+        TForm2 dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(captionsOf(&dialog).contains(columns));
+        QVERIFY2(dialog.minimumSizeHint().width() <= dialog.width() &&
+                     dialog.minimumSizeHint().height() <= dialog.height(),
+                 qPrintable(QString("%1 x %2")
+                                .arg(dialog.minimumSizeHint().width())
+                                .arg(dialog.minimumSizeHint().height())));
+        for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->isWindow())
+                continue;
+            const QString what = w->objectName() + " " + captionsOf(w->parentWidget()).join("|");
+            QVERIFY2(dialog.rect().contains(w->geometry()), qPrintable(what));
+            QVERIFY2(w->width() >= w->minimumSizeHint().width(), qPrintable(what));
+        }
+    }
+
+    // The column order chosen beside the cloud reaches its reading: a
+    // "P,N,E,Z,D" export with its header. The zero-elevation switch, clicked
+    // afterwards, reads the cloud again, in that order, with or without its
+    // shot at 0.
+    void arquivoReadsTheChosenColumnsAndTheZeroSwitch()
+    {
+        std::string csv = "P,N,E,Z,D\r\n";
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                csv += std::to_string(i * 10 + j + 1) + "," + std::to_string(7196000 + 5 * j) +
+                       ".5," + std::to_string(660000 + 5 * i) + ".5," +
+                       (i == 4 && j == 5 ? "0" : std::to_string(800 + i % 7 + j % 5) + ".5") +
+                       ",terreno natural\r\n";
+        test::TempSuite files;
+        files.write("pontos.csv", csv);
+        ImportDriver driver(true, QString::fromStdString(files.path("pontos.csv").string()),
+                            "PNEZD");
+        Session s({}, nullptr, "Arquivo");
+        QVERIFY(driver.columnsEnabled);
+        QCOMPARE(driver.filters, QStringList{"Arquivos TXT e CSV (*.txt *.csv)"});
+        QCOMPARE(s.find<QLabel>("Label5")->text(), QString("99"));
+        const TDelaunay& store = s.program->store; // the first point: E third, N second
+        QCOMPARE(double(store.Vertex[1].X + store.OriginX), 660000.5);
+        QCOMPARE(double(store.Vertex[1].Y + store.OriginY), 7196000.5);
+
+        QCheckBox* zero = s.find<QCheckBox>("cbtc0");
+        QVERIFY(zero->isChecked());
+        QCOMPARE(zero->text(), QString("Não Triangular 1 pontos com Cota = 0.00"));
+        QCOMPARE(double(s.program->ElevationMin), 800.5);
+        QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(s.find<QLabel>("Label5")->text(), QString("100"));
+        QCOMPARE(double(s.program->ElevationMin), 0.0);
+        QTest::mouseClick(zero, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(s.find<QLabel>("Label5")->text(), QString("99"));
+        QCOMPARE(double(s.program->ElevationMin), 800.5);
+        QVERIFY(s.window->calcular()->isEnabled());
+        s.window->close();
     }
 
     void arquivoCancelledClosesWithZero()
