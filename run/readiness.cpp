@@ -82,8 +82,8 @@ std::string TooFewPointsReason(const Program& program)
     if (program.AutoMode && program.PointCount == 0)
         return program.StatusText("%s não tem nenhum triângulo.", triangulation);
     const std::string source = program.AutoMode ? triangulation
-                               : !program.ImportedFileName.empty()
-                                   ? program.ImportedFileName
+                               : !program.ImportedCloud.empty()
+                                   ? displayName(program.ImportedCloud)
                                    : displayName(program.folder.file(files::kPoints));
     return program.StatusText(
         "São necessários pelo menos 3 pontos para calcular as curvas de nível; %s tem %s.",
