@@ -322,6 +322,9 @@ ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_vi
         const auto number = parseNumber(value[k]);
         if (!number)
             throw IoError::notANumber(fileName, line, cp1252::toUtf8(value[k]));
+        if (!(std::fabs(*number) <= kLargestCoordinate))
+            throw IoError(fileName, line, cp1252::toUtf8(value[k]),
+                          "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
         *into[k] = *number;
     }
     return point;
@@ -387,7 +390,8 @@ void LoadPointFile(TDelaunay& store, const std::filesystem::path& file, std::str
             continue;
         found.RecordSeparator = separator;
         const ParsedPoint p = ParsePointLine(line, separator, extension, order, name, lineNo);
-        if (skipZeroElevation && p.Z == 0) {
+        // The store keeps doubles: a value that is 0 there is 0 for the switch.
+        if (skipZeroElevation && static_cast<double>(p.Z) == 0) {
             ++found.ZeroSkippedCount;
             continue;
         }

@@ -250,6 +250,9 @@ TEST(ParsePointLine, ALineThatDoesNotFitItsOrderIsNamed)
          "f.txt, linha 7: \"P663884.717\" não é um número válido."},
         {"12,7196000.5,660000.25,cota", ',', kPNEZD,
          "f.txt, linha 7: \"cota\" não é um número válido."},
+        {"660000.25 1e308 800", ' ', kENZ,
+         "f.txt, linha 7: \"1e308\" passa do maior valor que uma coordenada ou cota pode ter "
+         "(10^12 m)."},
     };
     for (const Case& c : cases) {
         try {
@@ -427,12 +430,14 @@ TEST(LoadPointFile, ANamedOrderReadsTheSurveyorsExport)
     EXPECT_EQ(skipping.store->NextPoint, 5);
     EXPECT_EQ(skipping.z(2), 801.5L);
 
-    // In the default order too; "0.000" and "-0" are 0, "0.001" is not.
+    // In the default order too; "0.000", "-0" and 1e-400 (0 once stored) are 0,
+    // "0.001" is not.
     const Cloud plain("660000.5 7196000.5 0.000\r\n660010.5 7196000.5 -0\r\n"
-                      "660000.5 7196010.5 0.001\r\n660010.5 7196010.5 800\r\n",
+                      "660000.5 7196010.5 0.001\r\n660010.5 7196010.5 800\r\n"
+                      "660020.5 7196010.5 1e-400\r\n",
                       "nuvem.txt", kDefault, true);
     EXPECT_EQ(plain.found.PointCount, 2);
-    EXPECT_EQ(plain.found.ZeroSkippedCount, 2);
+    EXPECT_EQ(plain.found.ZeroSkippedCount, 3);
     EXPECT_DOUBLE_EQ(static_cast<double>(plain.z(1)), 0.001);
 }
 
