@@ -707,5 +707,17 @@
         <source>O desenho foi gravado, mas as configurações não puderam ser guardadas para o próximo cálculo.</source>
         <translation>The drawing was written, but the settings could not be kept for the next calculation.</translation>
     </message>
+    <message>
+        <source>--gis: a extensão de %s não é de um formato vetorial que o GDAL grave (.gpkg, .shp, .geojson, ...).</source>
+        <translation>--gis: the extension of %s is not that of a vector format GDAL writes (.gpkg, .shp, .geojson, ...).</translation>
+    </message>
+    <message>
+        <source>--srs: o GDAL não reconhece o sistema de coordenadas %s (%s).</source>
+        <translation>--srs: GDAL does not recognise the coordinate system %s (%s).</translation>
+    </message>
+    <message>
+        <source>o GDAL não pôde criar o arquivo (%s).</source>
+        <translation>GDAL could not create the file (%s).</translation>
+    </message>
 </context>
 </TS>

@@ -682,5 +682,17 @@
         <source>O desenho foi gravado, mas as configurações não puderam ser guardadas para o próximo cálculo.</source>
         <translation>El dibujo fue grabado, pero la configuración no pudo guardarse para el próximo cálculo.</translation>
     </message>
+    <message>
+        <source>--gis: a extensão de %s não é de um formato vetorial que o GDAL grave (.gpkg, .shp, .geojson, ...).</source>
+        <translation>--gis: la extensión de %s no es de un formato vectorial que GDAL escriba (.gpkg, .shp, .geojson, ...).</translation>
+    </message>
+    <message>
+        <source>--srs: o GDAL não reconhece o sistema de coordenadas %s (%s).</source>
+        <translation>--srs: GDAL no reconoce el sistema de coordenadas %s (%s).</translation>
+    </message>
+    <message>
+        <source>o GDAL não pôde criar o arquivo (%s).</source>
+        <translation>GDAL no pudo crear el archivo (%s).</translation>
+    </message>
 </context>
 </TS>
