@@ -144,10 +144,16 @@ GisContours::GisContours(const GisTarget& target) : target_(target)
             reference.importFromWkt(target.srsWkt->c_str());
             reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER); // x east, y north
         }
+        // A text table (CSV) keeps the lines only when asked to, as WKT.
+        const char* layerOptions = driver->GetMetadataItem(GDAL_DS_LAYER_CREATIONOPTIONLIST);
+        char** options = nullptr;
+        if (layerOptions && std::string(layerOptions).find("AS_WKT") != std::string::npos)
+            options = CSLSetNameValue(options, "GEOMETRY", "AS_WKT");
         if (dataset_->data)
             dataset_->layer = dataset_->data->CreateLayer(target.file.stem().string().c_str(),
                                                           target.srsWkt ? &reference : nullptr,
-                                                          wkbLineString25D, nullptr);
+                                                          wkbLineString25D, options);
+        CSLDestroy(options);
         if (!dataset_->layer)
             throw IoError::fileFailure(
                 shown, Message("o GDAL não pôde criar o arquivo (%s).", {gdalReason()}));

@@ -186,6 +186,17 @@ def main():
             check(f"{name}: nothing beside the file",
                   sorted(p.name for p in out.parent.iterdir() if p.stem != "curvas") == [])
 
+        # A format whose lines are a column of their own: CSV keeps them as WKT.
+        table = work / "gis" / "curvas.csv"
+        run(surveys["example"], "--gis", str(table))
+        data = ogr.Open(str(table))
+        kinds = [f.GetGeometryRef() and f.GetGeometryRef().GetGeometryType()
+                 for f in data.GetLayer(0)]
+        check("example .csv: every curve with its 3D line",
+              len(kinds) == len(drawn_curves(surveys["example"] / "dtm.dxf")[0]) and
+              all(k == ogr.wkbLineString25D for k in kinds), kinds[:3])
+        del data
+
         # Refused before the run: the message, the status and no file.
         folder = surveys["example"]
         target = work / "refused"
