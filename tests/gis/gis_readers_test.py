@@ -212,9 +212,14 @@ def main():
                 (["--gis", str(target / "c.gpkg"), "--export", str(target / "m.mdt")], 2,
                  "--export não desenha curvas"),
                 (["--gis", str(target / "missing" / "c.shp")], 1,
-                 "não foi possível criar o arquivo")):
+                 "não foi possível criar o arquivo"),
+                (["--gis", str(target / "pasta.gpkg")], 1, "é uma pasta")):
             drawing = (folder / "dtm.dxf").read_bytes()
+            if "pasta" in args[1]:
+                (target / "pasta.gpkg").mkdir()
             done = run(folder, *args)
+            if "pasta" in args[1]:
+                (target / "pasta.gpkg").rmdir()  # fails unless left empty
             what = " ".join(a.replace(str(target) + "/", "") for a in args)
             check(f"refused {what}: status {status} and its message",
                   done.returncode == status and says in done.stderr,
