@@ -118,13 +118,13 @@ GisContours::GisContours(const GisTarget& target) : target_(target)
     const std::string shown = displayName(target.file);
     const std::filesystem::path folder =
         target.file.has_parent_path() ? target.file.parent_path() : std::filesystem::path(".");
-    // A folder of our own, new, beside the file: the rename into place stays
-    // on one disk, and nothing found there can be a planted link.
     std::error_code error;
     // Found now rather than when the file would take its place, after the run.
     if (std::filesystem::is_directory(target.file, error))
         throw IoError::fileFailure(
             shown, Message("não foi possível gravar o arquivo (%s).", {Message("é uma pasta")}));
+    // A folder of our own, new, beside the file: the rename into place stays
+    // on one disk, and nothing found there can be a planted link.
     for (int attempt = 0;; ++attempt) {
         temporaryFolder_ =
             folder / ("." + target.file.filename().string() + ".tmp" + std::to_string(attempt));
