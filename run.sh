@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure_packages.sh
-ensure_packages cmake g++ ninja-build
+ensure_packages cmake g++ ninja-build libgdal-dev
 
 cmake --preset release >/dev/null
 cmake --build --preset release

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 . tools/ensure_packages.sh
-ensure_packages cmake g++ ninja-build clang-format libgtest-dev libbenchmark-dev locales python3-ezdxf python3-numpy python3-scipy gdal-bin \
+ensure_packages cmake g++ ninja-build clang-format libgtest-dev libbenchmark-dev locales python3-ezdxf python3-numpy python3-scipy gdal-bin libgdal-dev python3-gdal \
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n \
     xvfb xauth openbox g++-mingw-w64-x86-64-posix wine wine64 clang libclang-rt-14-dev strace
 

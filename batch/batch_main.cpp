@@ -13,6 +13,9 @@
 #include "batch/batch_host.h"
 #include "run/program.h"
 #include "run/run.h"
+#if defined(DTM_WITH_GIS)
+#include "gis/gis_contours.h"
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -44,6 +47,7 @@ constexpr int kExitStatusNotWritten = 4;
 const char* const kUsage =
     "Uso: dtm-batch [--folder PASTA] [--export ARQUIVO.mdt] [--pontos-duplicados continuar|parar]\n"
     "               [--quiet] [--tempos] [--check] [--linhas-obrigatorias]\n"
+    "               [--gis ARQUIVO [--srs SISTEMA]]\n"
     "               [NAOTRIANGULAR|REINTERPOLAR]\n"
     "       dtm-batch [opções] Arquivo [--registros P,I,C] --importar ARQUIVO.xyz ...\n"
     "       dtm-batch [opções] Arquivo --nuvem [--colunas ORDEM] --importar ARQUIVO.txt\n"
@@ -56,6 +60,12 @@ const char* const kUsage =
     "  --pontos-duplicados continuar|parar\n"
     "                         a resposta ao relatório de pontos de mesmas coordenadas X e Y\n"
     "                         com cotas diferentes (padrão: parar, sem desenho)\n"
+    "  --gis ARQUIVO          grava também as curvas do desenho para SIG, no formato da\n"
+    "                         extensão (.gpkg, .shp, .geojson, ...): uma linha 3D por curva,\n"
+    "                         na sua cota, com os campos elev, master, layer e closed\n"
+    "                         (não vale com --export, que não desenha as curvas)\n"
+    "  --srs SISTEMA          o sistema de coordenadas declarado no arquivo de --gis\n"
+    "                         (EPSG:31983, por exemplo); sem ela, nenhum\n"
     "  --quiet                sem barra de progresso\n"
     "  --tempos               ao fim, o tempo de cada etapa e o pico de memória\n"
     "  --check                verifica o resultado: a superfície (sem sobreposição nem\n"
@@ -132,6 +142,11 @@ struct Options {
     std::optional<std::string> recordTypes;
     bool textCloud = false;
     std::optional<std::string> columns;
+    std::optional<std::string> gisFile;
+    std::optional<std::string> srs;
+#if defined(DTM_WITH_GIS)
+    std::optional<dtm::GisTarget> gis;
+#endif
 };
 
 // "P,I,C" (any of them, commas optional) into the record types; nothing when
@@ -215,7 +230,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
             options.startMode = arg;
         } else if (!value("--folder", options.folder) && !value("--export", options.exportFile) &&
                    !value("--registros", options.recordTypes) &&
-                   !value("--colunas", options.columns)) {
+                   !value("--colunas", options.columns) && !value("--gis", options.gisFile) &&
+                   !value("--srs", options.srs)) {
             std::fprintf(stderr, "dtm-batch: opção desconhecida ou incompleta: %s\n\n%s",
                          arg.c_str(), kUsage);
             exitCode = 2;
@@ -242,6 +258,22 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode)
         return refuse("--colunas aceita PENZD, PNEZD, ENZ ou NEZ: " + *options.columns);
     if (options.recordTypes && !parseRecordTypes(*options.recordTypes))
         return refuse("--registros aceita P, I e C: " + *options.recordTypes);
+    if (options.srs && !options.gisFile)
+        return refuse("--srs é o sistema de coordenadas de --gis.");
+    if (options.gisFile && options.exportFile)
+        return refuse("--gis grava as curvas do desenho, e --export não desenha curvas: rode "
+                      "uma vez com cada opção.");
+    if (options.gisFile) {
+#if defined(DTM_WITH_GIS)
+        try {
+            options.gis = dtm::CheckGisTarget(std::filesystem::path(*options.gisFile), options.srs);
+        } catch (const dtm::Error& e) {
+            return refuse(e.what());
+        }
+#else
+        return refuse("--gis não está disponível nesta versão do dtm-batch (feita sem GDAL).");
+#endif
+    }
     return options;
 }
 
@@ -361,6 +393,15 @@ int main(int argc, char** argv)
         host.importWith(choice, options->importFiles);
         if (options->check)
             program.Check = std::make_unique<dtm::ResultCheck>();
+#if defined(DTM_WITH_GIS)
+        // Made before the run, so that a folder it cannot write stops the job
+        // before anything is calculated.
+        std::optional<dtm::GisContours> gis;
+        if (options->gis) {
+            gis.emplace(*options->gis);
+            program.CurveSink = &*gis;
+        }
+#endif
         host.attach(program.form);
         interruptTargets[0] = &program.store.Cancelled;
         interruptTargets[1] = &program.CalcTerminated;
@@ -430,6 +471,15 @@ int main(int argc, char** argv)
         const dtm::RunOutcome outcome = dtm::Button2Click(program);
         catchInterrupts(false);
         host.finishProgress();
+#if defined(DTM_WITH_GIS)
+        program.CurveSink = nullptr;
+        if (gis && outcome == dtm::RunOutcome::Finished && program.RunStatus == 1) {
+            const dtm::StageClock clock(&program.Times, dtm::kStageOtherFormats);
+            gis->commit();
+            std::printf("SIG: %lld curvas, %s\n", static_cast<long long>(gis->features()),
+                        gis->file().string().c_str());
+        }
+#endif
         if (outcome != dtm::RunOutcome::Finished)
             program.RunStatus =
                 0; // without a window to correct a refused setting, the job ends here

@@ -11,6 +11,7 @@
 #include "contour/constraint_lines.h"
 #include "contour/spline_crossings.h"
 #include "dxf/drawing.h"
+#include "dxf/drawn_curves.h"
 #include "run/form_state.h"
 #include "run/host.h"
 #include "run/result_check.h"
@@ -56,6 +57,8 @@ private:
 // Stages timed in several places.
 inline constexpr const char* kStageTracing = "Traçado das curvas";
 inline constexpr const char* kStageWriting = "Gravação do desenho";
+// The curves handed to the writers of other formats (dtm-batch --gis).
+inline constexpr const char* kStageOtherFormats = "Curvas para SIG";
 
 // Said whenever dtm.esp could not be written: the CAD side may find an
 // earlier run's "1" there.
@@ -124,6 +127,8 @@ public:
     CrossingFreeSplinesReport SplineReport; // what keeping the splines apart took
     // Set before a run (dtm-batch --check): the run checks its own surface and curves.
     std::unique_ptr<ResultCheck> Check;
+    // Set before a run (dtm-batch --gis): gets every curve as it is drawn.
+    DrawnCurveSink* CurveSink = nullptr;
     bool CurveMarkerWritten = false;   // dtm.cur holds "eof" for this run
     std::int32_t SurfaceTriangles = 0; // of the prepared surface (tracing marks more Removed)
     ConstraintPreparation Constraints; // what preparing the break lines and polygons did

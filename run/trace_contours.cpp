@@ -224,14 +224,18 @@ void TraceContours(Program& program)
     EntityOutput to{*program.drawing.Output, program.HandleSeed, program.CadVersion};
     const auto write = [&](const TracedLevel& traced,
                            const std::vector<SplineCurve>* decided = nullptr) {
-        const StageClock clock(&program.Times, kStageWriting);
-        program.LevelIndex = traced.index;
-        program.CurLayer = traced.layer;
-        to.advance(HandledItem::ContourLevel);
         const auto high = static_cast<std::int32_t>(traced.curves.size()) - 1;
         // A level on the master layer is a master level, whatever its elevation.
         const ContourLevel level{program.ContourLevels[traced.index], traced.layer,
                                  traced.layer == settings.MasterLayer};
+        if (program.CurveSink) {
+            const StageClock clock(&program.Times, kStageOtherFormats);
+            SendDrawnCurves(*program.CurveSink, style, level, traced.curves, high, decided);
+        }
+        const StageClock clock(&program.Times, kStageWriting);
+        program.LevelIndex = traced.index;
+        program.CurLayer = traced.layer;
+        to.advance(HandledItem::ContourLevel);
         if (program.Check)
             program.Check->recordLevel(level.elevation, traced.curves, decided,
                                        style.kind == CurveKind::ControlPointSpline);

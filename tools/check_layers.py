@@ -3,8 +3,9 @@
 
 The layers, lowest first: base/; the stages tin/, input/, contour/, dxf/
 (data flows loaders -> store -> tracing -> writers, so a stage includes only
-the stages before it); the calculation run/; the front ends window/ and
-batch/, which never include each other. The engine (base, stages,
+the stages before it); the calculation run/; gis/, the writer of other
+programs' formats through their libraries, beside the engine rather than in
+it; the front ends window/ and batch/, which never include each other. The engine (base, stages,
 calculation) never includes a Qt header.
 """
 import pathlib
@@ -18,8 +19,9 @@ ALLOWED = {
     "contour": {"base", "tin", "contour"},
     "dxf": {"base", "tin", "contour", "dxf"},
     "run": {"base", "tin", "input", "contour", "dxf", "run"},
+    "gis": {"base", "tin", "contour", "dxf", "gis"},
     "window": {"base", "tin", "input", "contour", "dxf", "run", "window"},
-    "batch": {"base", "tin", "input", "contour", "dxf", "run", "batch"},
+    "batch": {"base", "tin", "input", "contour", "dxf", "run", "gis", "batch"},
 }
 ENGINE = {"base", "tin", "input", "contour", "dxf", "run"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -13,7 +13,7 @@ import sys
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-SOURCE_FOLDERS = ["base", "input", "tin", "contour", "dxf", "run", "window"]
+SOURCE_FOLDERS = ["base", "input", "tin", "contour", "dxf", "run", "gis", "window"]
 # The self-check speaks to developers and dtm-batch users in Portuguese.
 SKIPPED_FILES = {"run/result_check.cpp"}
 # Calls whose string-literal arguments are sentences.

@@ -727,5 +727,17 @@
         <source>não é um registro de ponto válido: o caractere da coluna %s fica fora das colunas dos números (17 a 28, 34 a 46, 49 a 58).</source>
         <translation>is not a valid point record: the character in column %s lies outside the columns of the numbers (17 to 28, 34 to 46, 49 to 58).</translation>
     </message>
+    <message>
+        <source>--gis: a extensão de %s não é de um formato vetorial que o GDAL grave (.gpkg, .shp, .geojson, ...).</source>
+        <translation>--gis: the extension of %s is not that of a vector format GDAL writes (.gpkg, .shp, .geojson, ...).</translation>
+    </message>
+    <message>
+        <source>--srs: o GDAL não reconhece o sistema de coordenadas %s (%s).</source>
+        <translation>--srs: GDAL does not recognise the coordinate system %s (%s).</translation>
+    </message>
+    <message>
+        <source>o GDAL não pôde criar o arquivo (%s).</source>
+        <translation>GDAL could not create the file (%s).</translation>
+    </message>
 </context>
 </TS>

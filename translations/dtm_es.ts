@@ -702,5 +702,17 @@
         <source>não é um registro de ponto válido: o caractere da coluna %s fica fora das colunas dos números (17 a 28, 34 a 46, 49 a 58).</source>
         <translation>no es un registro de punto válido: el carácter de la columna %s queda fuera de las columnas de los números (17 a 28, 34 a 46, 49 a 58).</translation>
     </message>
+    <message>
+        <source>--gis: a extensão de %s não é de um formato vetorial que o GDAL grave (.gpkg, .shp, .geojson, ...).</source>
+        <translation>--gis: la extensión de %s no es de un formato vectorial que GDAL escriba (.gpkg, .shp, .geojson, ...).</translation>
+    </message>
+    <message>
+        <source>--srs: o GDAL não reconhece o sistema de coordenadas %s (%s).</source>
+        <translation>--srs: GDAL no reconoce el sistema de coordenadas %s (%s).</translation>
+    </message>
+    <message>
+        <source>o GDAL não pôde criar o arquivo (%s).</source>
+        <translation>GDAL no pudo crear el archivo (%s).</translation>
+    </message>
 </context>
 </TS>
