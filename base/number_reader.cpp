@@ -281,13 +281,18 @@ long double NumberReader::numberFromText(std::string_view text, long line) const
     throw IoError::notANumber(fileName_, line, cp1252::toUtf8(text));
 }
 
-long double NumberReader::coordinateFromText(std::string_view text, long line) const
+long double WithinLargestCoordinate(long double v, const std::string& fileName, long line,
+                                    std::string_view text)
 {
-    const long double v = numberFromText(text, line);
     if (!(std::fabs(v) <= kLargestCoordinate))
-        throw IoError(fileName_, line, cp1252::toUtf8(text),
+        throw IoError(fileName, line, cp1252::toUtf8(text),
                       "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
     return v;
+}
+
+long double NumberReader::coordinateFromText(std::string_view text, long line) const
+{
+    return WithinLargestCoordinate(numberFromText(text, line), fileName_, line, text);
 }
 
 long double NumberReader::readCoordinateLine()

@@ -45,6 +45,11 @@ std::string NotANumberFault(std::string_view text);
 // far within it, so a file that goes beyond holds a mistake.
 inline constexpr long double kLargestCoordinate = 1e12L;
 
+// `v`, read as `text` on `line` of `fileName`, unless it lies beyond
+// kLargestCoordinate: then IoError.
+long double WithinLargestCoordinate(long double v, const std::string& fileName, long line,
+                                    std::string_view text);
+
 class NumberReader {
 public:
     // `fileName` names the file in error messages (UTF-8).
@@ -85,9 +90,10 @@ public:
     long integerFromText(std::string_view text, long line) const;
     long double coordinateFromText(std::string_view text, long line) const;
 
-private:
     // Skips blanks and line ends; returns the next token (empty at the end).
     std::string_view nextToken();
+
+private:
     void skipRestOfLine();
 
     std::string_view data_;

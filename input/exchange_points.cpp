@@ -49,39 +49,6 @@ namespace {
 
 constexpr long kScaleLine = 2;
 
-bool isBlank(char c)
-{
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-// The numbers of one line, split at blanks.
-class Fields {
-public:
-    explicit Fields(std::string_view line) : line_(line) {}
-    // The next field, empty at the end of the line.
-    std::string_view next()
-    {
-        while (at_ < line_.size() && isBlank(line_[at_]))
-            ++at_;
-        const std::size_t start = at_;
-        while (at_ < line_.size() && !isBlank(line_[at_]))
-            ++at_;
-        return line_.substr(start, at_ - start);
-    }
-    long count() const
-    {
-        Fields all(line_);
-        long n = 0;
-        while (!all.next().empty())
-            ++n;
-        return n;
-    }
-
-private:
-    std::string_view line_;
-    std::size_t at_ = 0;
-};
-
 // A crash while the file was written leaves NUL bytes where its end should
 // be; read as blanks they would silently drop the points they replaced.
 void refuseNulBytes(std::string_view bytes, const std::string& name)
@@ -107,11 +74,11 @@ void readHeader(NumberReader& reader, ExchangePoints& found)
     found.FirstLine = reader.readLine();
     found.CadVersion = CadVersionFromFirstLine(found.FirstLine, name);
     const std::string_view line = reader.eof() ? std::string_view() : reader.readLine();
-    Fields fields(line);
-    const std::string_view token = fields.next();
+    NumberReader fields(line, {}); // its tokens; errors name the file through `reader`
+    const std::string_view token = fields.nextToken();
     const long double scale = token.empty() ? 0.0L : reader.numberFromText(token, kScaleLine);
     found.DrawingScale = CheckedDrawingScale(scale, name, kScaleLine, token);
-    if (!fields.next().empty())
+    if (!fields.nextToken().empty())
         throw IoError(name, kScaleLine, cp1252::toUtf8(line),
                       "tem mais que a escala do desenho, que fica sozinha na linha 2.");
 }
@@ -162,13 +129,15 @@ void LoadExchangePoints(TDelaunay& store, const std::filesystem::path& file,
             throw CancelledError("Leitura dos pontos cancelada.");
         const long lineNo = reader.line();
         const std::string_view line = reader.readLine();
-        Fields fields(line);
-        if (const long count = fields.count(); count % kNumbersPerPoint != 0)
+        NumberReader fields(line, {}); // its tokens; errors name the file through `reader`
+        if (const long count = countTokens(line); count % kNumbersPerPoint != 0)
             throw IoError(name, lineNo, cp1252::toUtf8(line),
                           Message("tem %s números, que não formam pontos de três (E N Z).",
                                   {Message::data(std::to_string(count))}));
-        for (std::string_view first = fields.next(); !first.empty(); first = fields.next()) {
-            const std::string_view tokens[kNumbersPerPoint] = {first, fields.next(), fields.next()};
+        for (std::string_view first = fields.nextToken(); !first.empty();
+             first = fields.nextToken()) {
+            const std::string_view tokens[kNumbersPerPoint] = {first, fields.nextToken(),
+                                                               fields.nextToken()};
             long double v[kNumbersPerPoint];
             for (long k = 0; k < kNumbersPerPoint; ++k)
                 v[k] = reader.coordinateFromText(tokens[k], lineNo);

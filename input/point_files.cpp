@@ -91,9 +91,7 @@ void appendRecord(std::string& out, std::string_view line, const std::string& na
             throw IoError(name, lineNo, cp1252::toUtf8(line),
                           Message("não é um registro de ponto válido: %s não é um número.",
                                   {Message(column.name)}));
-        if (!(std::fabs(*value) <= kLargestCoordinate))
-            throw IoError(name, lineNo, cp1252::toUtf8(std::string(trimBlanks(field))),
-                          "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
+        WithinLargestCoordinate(*value, name, lineNo, trimBlanks(field));
         if (out.size() > recordStart && out.back() != ' ' && out.back() != '\t' &&
             field.front() != ' ' && field.front() != '\t')
             out += ' ';
@@ -322,10 +320,7 @@ ParsedPoint ParsePointLine(std::string_view text, char separator, std::string_vi
         const auto number = parseNumber(value[k]);
         if (!number)
             throw IoError::notANumber(fileName, line, cp1252::toUtf8(value[k]));
-        if (!(std::fabs(*number) <= kLargestCoordinate))
-            throw IoError(fileName, line, cp1252::toUtf8(value[k]),
-                          "passa do maior valor que uma coordenada ou cota pode ter (10^12 m).");
-        *into[k] = *number;
+        *into[k] = WithinLargestCoordinate(*number, fileName, line, value[k]);
     }
     return point;
 }

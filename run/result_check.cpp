@@ -787,9 +787,10 @@ bool cornersOverlap(const ZeroFilledArray<TVertex>& V, std::int32_t v, std::vect
     return false;
 }
 
-// For every point slot, the first slot of a point at the same place: a
-// prepared triangulation brings each triangle's corners anew, and the
-// surface is one piece only where triangles meet at the same points.
+// The check's own naming of the points, apart from the tracer's: for every
+// point slot, the first slot of a point at the same place. A prepared
+// triangulation brings each triangle's corners anew, and the surface is one
+// piece only where triangles meet at the same points.
 std::vector<std::int32_t> firstAtSamePlace(const TDelaunay& store)
 {
     const auto& V = store.Vertex;
